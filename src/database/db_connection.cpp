@@ -1,0 +1,124 @@
+#include "database/db_connection.h"
+
+#include <vector>
+
+#include "database/db_error.h"
+#include "platform/app_error.h"
+
+namespace lootmaker {
+
+namespace {
+
+constexpr std::size_t pool_limit = 2;
+
+struct Pool {
+    std::string key;
+    std::vector<std::unique_ptr<odbc::Connection>> idle;
+};
+
+Pool& pool() {
+    static Pool instance;
+    return instance;
+}
+
+std::unique_ptr<odbc::Connection> acquire(const std::string& key) {
+    Pool& p = pool();
+    if (p.key != key) {
+        p.idle.clear();
+        p.key = key;
+    }
+    while (!p.idle.empty()) {
+        std::unique_ptr<odbc::Connection> link = std::move(p.idle.back());
+        p.idle.pop_back();
+        if (link->alive()) {
+            return link;
+        }
+    }
+    return std::make_unique<odbc::Connection>(key);
+}
+
+void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
+    if (!link) {
+        return;
+    }
+    try {
+        if (link->in_transaction()) {
+            link->rollback();
+        }
+    } catch (const AppError&) {
+        return;  // a broken connection is not kept
+    }
+    Pool& p = pool();
+    if (p.key == key && p.idle.size() < pool_limit && link->alive()) {
+        p.idle.push_back(std::move(link));
+    }
+}
+
+}  // namespace
+
+DbConnection::DbConnection(const std::string& connection_string)
+    : key_(connection_string), link_(acquire(connection_string)) {}
+
+DbConnection::~DbConnection() {
+    close();
+}
+
+odbc::Connection& DbConnection::link() {
+    if (!link_) {
+        throw AppError(error_numbers::object_closed,
+                       "Operation is not allowed when the object is closed.");
+    }
+    return *link_;
+}
+
+void DbConnection::execute(std::string_view sql) {
+    link().execute(sql);
+}
+
+odbc::Connection::Result DbConnection::query(std::string_view sql) {
+    return link().query(sql);
+}
+
+void DbConnection::close() {
+    release(key_, std::move(link_));
+}
+
+void DbConnection::begin() {
+    link().begin();
+}
+void DbConnection::commit() {
+    link().commit();
+}
+void DbConnection::rollback() {
+    link().rollback();
+}
+
+void drain_connection_pool() {
+    pool().idle.clear();
+}
+
+std::size_t idle_pooled_connections() {
+    return pool().idle.size();
+}
+
+Transaction::Transaction(std::shared_ptr<DbConnection> connection)
+    : connection_(std::move(connection)) {
+    connection_->begin();
+}
+
+Transaction::~Transaction() {
+    if (!done_ && connection_->is_open()) {
+        try {
+            connection_->rollback();
+        } catch (const AppError&) {
+            // The server is gone; it drops the unfinished work itself.
+        }
+    }
+}
+
+void Transaction::commit() {
+    connection_->commit();
+    done_ = true;
+}
+
+}  // namespace lootmaker

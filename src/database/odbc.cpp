@@ -1,0 +1,285 @@
+#include "database/odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "database/db_error.h"
+
+namespace lootmaker::odbc {
+
+namespace {
+
+StatementObserver& observer() {
+    static StatementObserver instance;
+    return instance;
+}
+
+bool ok(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+[[noreturn]] void throw_diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* fallback) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR text[1024] = {};
+    SQLSMALLINT length = 0;
+    if (handle != SQL_NULL_HANDLE &&
+        ok(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length))) {
+        throw DbError(native, reinterpret_cast<const char*>(text),
+                      reinterpret_cast<const char*>(state));
+    }
+    throw DbError(0, fallback, "HY000");
+}
+
+SQLHENV environment() {
+    static SQLHENV env = [] {
+        SQLHENV handle = SQL_NULL_HENV;
+        if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle))) {
+            throw DbError(0, "The ODBC environment could not be made", "HY000");
+        }
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return handle;
+    }();
+    return env;
+}
+
+// A statement handle that is freed when it goes.
+class Statement {
+  public:
+    explicit Statement(SQLHDBC dbc) {
+        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_))) {
+            throw_diagnostics(SQL_HANDLE_DBC, dbc, "A statement could not be made");
+        }
+    }
+    ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, handle_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void exec(std::string_view sql) {
+        notify_statement(sql);
+        const SQLRETURN rc =
+            SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                          static_cast<SQLINTEGER>(sql.size()));
+        if (!ok(rc) && rc != SQL_NO_DATA) {
+            fail("The statement failed");
+        }
+    }
+    [[noreturn]] void fail(const char* fallback) {
+        throw_diagnostics(SQL_HANDLE_STMT, handle_, fallback);
+    }
+    SQLHSTMT get() const { return handle_; }
+
+  private:
+    SQLHSTMT handle_ = SQL_NULL_HSTMT;
+};
+
+enum class Kind { whole, real, decimal, text };
+
+Kind kind_of(SQLSMALLINT type) {
+    switch (type) {
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_BIT:
+            return Kind::whole;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            return Kind::real;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return Kind::decimal;
+        default:
+            return Kind::text;
+    }
+}
+
+Value read_cell(Statement& statement, SQLUSMALLINT column, Kind kind) {
+    if (kind == Kind::whole) {
+        SQLBIGINT whole = 0;
+        SQLLEN indicator = 0;
+        if (!ok(SQLGetData(statement.get(), column, SQL_C_SBIGINT, &whole, 0, &indicator))) {
+            statement.fail("A field could not be read");
+        }
+        return indicator == SQL_NULL_DATA ? Value() : Value(static_cast<std::int64_t>(whole));
+    }
+    if (kind == Kind::real) {
+        double real = 0;
+        SQLLEN indicator = 0;
+        if (!ok(SQLGetData(statement.get(), column, SQL_C_DOUBLE, &real, 0, &indicator))) {
+            statement.fail("A field could not be read");
+        }
+        return indicator == SQL_NULL_DATA ? Value() : Value(real);
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc =
+            SQLGetData(statement.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA) {
+            break;
+        }
+        if (!ok(rc)) {
+            statement.fail("A field could not be read");
+        }
+        if (indicator == SQL_NULL_DATA) {
+            return Value();
+        }
+        const bool truncated =
+            rc == SQL_SUCCESS_WITH_INFO &&
+            (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
+        text.append(buffer, truncated ? sizeof buffer - 1 : static_cast<std::size_t>(indicator));
+        if (!truncated) {
+            break;
+        }
+    }
+    if (kind == Kind::decimal) {
+        if (text.find_first_of(".eE") == std::string::npos && text.size() < 19) {
+            return Value(static_cast<std::int64_t>(std::stoll(text)));
+        }
+        return Value(std::strtod(text.c_str(), nullptr));
+    }
+    return Value(std::move(text));
+}
+
+}  // namespace
+
+struct Handles {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+    ~Handles() {
+        if (connected) {
+            SQLDisconnect(dbc);
+        }
+        if (dbc != SQL_NULL_HDBC) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+    }
+};
+
+Connection::Connection(const std::string& connection_string) : handles_(new Handles) {
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &handles_->dbc))) {
+        throw_diagnostics(SQL_HANDLE_ENV, environment(), "A connection could not be made");
+    }
+    SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    std::string in = connection_string;
+    SQLCHAR out[2048];
+    SQLSMALLINT out_length = 0;
+    const SQLRETURN rc = SQLDriverConnect(
+        handles_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+        static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &out_length, SQL_DRIVER_NOPROMPT);
+    // The completed string holds the password: it is wiped and never kept.
+    std::memset(out, 0, sizeof out);
+    std::fill(in.begin(), in.end(), '\0');
+    if (!ok(rc)) {
+        throw_diagnostics(SQL_HANDLE_DBC, handles_->dbc, "The connection failed");
+    }
+    handles_->connected = true;
+}
+
+Connection::~Connection() = default;
+
+void Connection::execute(std::string_view sql) {
+    Statement statement(handles_->dbc);
+    statement.exec(sql);
+}
+
+Connection::Result Connection::query(std::string_view sql) {
+    Statement statement(handles_->dbc);
+    statement.exec(sql);
+    Result result;
+    SQLSMALLINT count = 0;
+    if (!ok(SQLNumResultCols(statement.get(), &count))) {
+        statement.fail("The result could not be read");
+    }
+    std::vector<Kind> kinds;
+    for (SQLUSMALLINT column = 1; column <= count; ++column) {
+        SQLCHAR name[256] = {};
+        SQLSMALLINT name_length = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        if (!ok(SQLDescribeCol(statement.get(), column, name, sizeof name, &name_length, &type,
+                               &size, &digits, &nullable))) {
+            statement.fail("The result could not be described");
+        }
+        result.columns.emplace_back(reinterpret_cast<const char*>(name));
+        kinds.push_back(kind_of(type));
+    }
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(statement.get());
+        if (rc == SQL_NO_DATA) {
+            break;
+        }
+        if (!ok(rc)) {
+            statement.fail("A row could not be fetched");
+        }
+        std::vector<Value> row;
+        row.reserve(kinds.size());
+        for (SQLUSMALLINT column = 1; column <= count; ++column) {
+            row.push_back(read_cell(statement, column, kinds[column - 1]));
+        }
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+void Connection::begin() {
+    if (!ok(SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        throw_diagnostics(SQL_HANDLE_DBC, handles_->dbc, "A transaction could not begin");
+    }
+    in_transaction_ = true;
+}
+
+namespace {
+void end_transaction(SQLHDBC dbc, SQLSMALLINT how) {
+    if (!ok(SQLEndTran(SQL_HANDLE_DBC, dbc, how))) {
+        throw_diagnostics(SQL_HANDLE_DBC, dbc, "The transaction could not end");
+    }
+    if (!ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0))) {
+        throw_diagnostics(SQL_HANDLE_DBC, dbc, "The transaction could not end");
+    }
+}
+}  // namespace
+
+void Connection::commit() {
+    in_transaction_ = false;
+    end_transaction(handles_->dbc, SQL_COMMIT);
+}
+
+void Connection::rollback() {
+    in_transaction_ = false;
+    end_transaction(handles_->dbc, SQL_ROLLBACK);
+}
+
+bool Connection::alive() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!ok(SQLGetConnectAttr(handles_->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
+        return false;
+    }
+    return dead == SQL_CD_FALSE;
+}
+
+void set_statement_observer(StatementObserver o) {
+    observer() = std::move(o);
+}
+
+const StatementObserver& statement_observer() {
+    return observer();
+}
+
+void notify_statement(std::string_view sql) {
+    if (observer()) {
+        observer()(sql);
+    }
+}
+
+}  // namespace lootmaker::odbc

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/value.h"
+
+namespace lootmaker {
+
+// An error of the driver or server: the native error number and the driver's description.
+class DbError;
+
+namespace odbc {
+
+struct Handles;
+
+// One open server connection; the handles are freed when it goes.
+class Connection {
+  public:
+    // Opens a connection; a failure throws DbError.
+    explicit Connection(const std::string& connection_string);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs a statement that returns no rows.
+    void execute(std::string_view sql);
+    // Runs a query and returns every row at once.
+    struct Result {
+        std::vector<std::string> columns;
+        std::vector<std::vector<Value>> rows;
+    };
+    Result query(std::string_view sql);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool in_transaction() const { return in_transaction_; }
+    // False once the driver knows the server connection is gone.
+    bool alive() const;
+
+  private:
+    std::unique_ptr<Handles> handles_;
+    bool in_transaction_ = false;
+};
+
+// Tests see every statement text sent, in order.
+using StatementObserver = std::function<void(std::string_view)>;
+void set_statement_observer(StatementObserver observer);
+const StatementObserver& statement_observer();
+void notify_statement(std::string_view sql);
+
+}  // namespace odbc
+}  // namespace lootmaker

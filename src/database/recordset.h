@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/value.h"
+
+namespace lootmaker {
+
+class DbConnection;
+
+// A static recordset: the whole result is fetched when it opens.
+class Recordset {
+  public:
+    void open(std::string_view sql, DbConnection& connection);
+    void close();
+    bool is_open() const { return open_; }
+
+    long record_count() const;
+    void move_first();
+    void move_next();
+    bool eof() const;
+
+    Value field(std::size_t index) const;
+    Value field(std::string_view name) const;
+
+  private:
+    void require_open() const;
+    void require_row() const;
+
+    bool open_ = false;
+    std::size_t position_ = 0;
+    std::vector<std::string> columns_;
+    std::vector<std::vector<Value>> rows_;
+};
+
+}  // namespace lootmaker

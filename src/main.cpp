@@ -1,0 +1,25 @@
+#include <QApplication>
+
+#include "main_window/form1.h"
+#include "main_window/forms.h"
+#include "platform/app_error.h"
+#include "platform/app_icon.h"
+#include "platform/message_box.h"
+#include "platform/runtime.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(lootmaker::application_title));
+    QApplication::setWindowIcon(lootmaker::application_icon());
+
+    lootmaker::Form1 main_window;
+    lootmaker::set_form1(&main_window);
+    try {
+        main_window.Form_Load();
+    } catch (const lootmaker::FatalError& fatal) {
+        lootmaker::show_message(fatal.message());
+        lootmaker::end_program(fatal.exit_status());
+    }
+    main_window.show();
+    return QApplication::exec();
+}

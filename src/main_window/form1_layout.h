@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+
+namespace lootmaker::form1_layout {
+
+inline constexpr int width = 776;
+inline constexpr int height = 620;
+
+inline constexpr std::array<const char*, 8> level_entries = {"01-10", "11-20", "21-30", "31-40",
+                                                             "41-50", "51-60", "61-99", "65-99"};
+
+// Row titles of the statistics grid, rows 1 to 12.
+inline constexpr std::array<const char*, 12> category_names = {"armour",
+                                                               "weapon",
+                                                               "higher lvl misc",
+                                                               "All lvl misc",
+                                                               "shields",
+                                                               "General Food Items",
+                                                               "Spells/Songs",
+                                                               "potions",
+                                                               "Drums/Arrows/Crafted Rings",
+                                                               "Ales/Drinks",
+                                                               "idols charms trinkets",
+                                                               "high level augment items/Solvents"};
+
+inline constexpr std::array<int, 12> option_widths = {89,  89, 153, 129, 89,  161,
+                                                      145, 89, 233, 153, 217, 289};
+
+struct Column {
+    int left, width;
+};
+inline constexpr std::array<Column, 8> count_columns = {
+    {{200, 49}, {264, 57}, {336, 57}, {408, 57}, {480, 57}, {552, 57}, {624, 49}, {688, 49}}};
+
+inline constexpr const char* column_titles =
+    "    01-10         11-20          21-30          31-40          41-50          51-60         "
+    "61-99        65-99";
+
+inline constexpr const char* share_tooltip =
+    "From selected npc level range, what % of those get the selected custom loot";
+inline constexpr const char* items_tooltip =
+    "What is the chance all npc's in selected level range will drop this loot";
+inline constexpr const char* delete_tooltip =
+    "Deletes custom loot from selected level ranges. Hit refresh to see updated stats.";
+inline constexpr const char* repair_tooltip =
+    "Repairs all non-existant drops with basic low level stuff - Not Reversible!";
+
+inline constexpr const char* delete_caption = "Delete ALL Custom Loot Drops For SELECTED Levels";
+inline constexpr const char* repair_caption = "Repair NPC's Without Lootdrops";
+inline constexpr const char* no_custom_list_caption = "Custom Item List - NOTHING";
+
+// The progress line, in twips.
+inline constexpr double progress_x1 = 9800;
+inline constexpr double progress_x2 = 11210;
+inline constexpr double progress_y = 555;
+
+}  // namespace lootmaker::form1_layout

@@ -1,0 +1,148 @@
+#include "platform/controls.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include "platform/text.h"
+
+namespace lootmaker {
+
+QFont named_font(const char* family, double points, bool bold) {
+    QFont font;
+    // Close fallbacks where the named face is missing.
+    font.setFamilies(
+        {QString::fromLatin1(family), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPixelSize(static_cast<int>(points * 96.0 / 72.0 + 0.5));
+    font.setBold(bold);
+    return font;
+}
+
+QFont dialog_font(bool bold) {
+    return named_font("MS Sans Serif", 8.25, bold);
+}
+
+void place(QWidget* control, const Rect& rect) {
+    control->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    control->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+Label::Label(QWidget* parent, const char* name, const Rect& rect) : QLabel(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFont(dialog_font());
+}
+
+void Label::set_caption(const std::string& caption) {
+    caption_ = caption;
+    setText(to_display(caption));
+}
+
+void Label::set_look(const QFont& font, const QColor& text, const QColor* background,
+                     Qt::Alignment alignment) {
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (background != nullptr) {
+        palette.setColor(QPalette::Window, *background);
+        setAutoFillBackground(true);
+    } else {
+        setAutoFillBackground(false);
+    }
+    setPalette(palette);
+    setAlignment(alignment | Qt::AlignTop);
+}
+
+TextBox::TextBox(QWidget* parent, const char* name, const Rect& rect) : QLineEdit(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setFont(dialog_font());
+    setTextMargins(0, 0, 0, 0);
+}
+
+MultiLineBox::MultiLineBox(QWidget* parent, const char* name, const Rect& rect)
+    : QPlainTextEdit(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(false);
+}
+
+std::string MultiLineBox::value() const {
+    return from_display(toPlainText());
+}
+
+void MultiLineBox::set_value(const std::string& value) {
+    setPlainText(to_display(value));
+}
+
+CommandButton::CommandButton(QWidget* parent, const char* name, const Rect& rect,
+                             const std::string& caption)
+    : QPushButton(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setFont(dialog_font());
+    setAutoDefault(false);
+    set_caption(caption);
+}
+
+std::string CommandButton::caption() const {
+    return text().toStdString();
+}
+
+void CommandButton::set_caption(const std::string& caption) {
+    // "&" shows literally, as the captions carry no access keys.
+    setText(QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+void CommandButton::make_graphical(const QColor& background) {
+    setFont(dialog_font(true));
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #e0e0a0; }"
+                                 "QPushButton:pressed { border-style: inset; }"
+                                 "QPushButton:disabled { color: #808080; }")
+                      .arg(background.name()));
+}
+
+OptionButton::OptionButton(QWidget* parent, const char* name, const Rect& rect,
+                           const std::string& caption)
+    : QRadioButton(QString::fromStdString(caption), parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+}
+
+ListBox::ListBox(QWidget* parent, const char* name, const Rect& rect) : QListWidget(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+ClickSpot::ClickSpot(QWidget* parent, const char* name, const Rect& rect)
+    : QAbstractButton(parent) {
+    setObjectName(QString::fromLatin1(name));
+    place(this, rect);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Line::set_x2(float x2) {
+    x2_ = x2;
+    owner_->update();
+}
+
+void Line::refresh() {
+    owner_->repaint();
+}
+
+void Line::paint(QPainter& painter) const {
+    QPen pen(colour_);
+    pen.setWidth(width_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(x1_ / twips_per_pixel, y1_ / twips_per_pixel),
+                     QPointF(x2_ / twips_per_pixel, y2_ / twips_per_pixel));
+}
+
+}  // namespace lootmaker

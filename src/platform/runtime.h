@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+namespace lootmaker {
+
+// Lets pending window events run once.
+void do_events();
+
+// The system beep.
+void beep();
+
+// Ends the program at once with the given exit status. Tests replace it: the replacement is
+// called instead and the program goes on.
+void end_program(int status);
+void set_end_program_handler(std::function<void(int)> handler);
+
+// Runs one command at the event boundary: a FatalError shows its message and ends the
+// program; any other run-time error shows its number and description, runs restore (which
+// puts the command's controls back to idle) and ends only the command. Open units of database
+// work have been rolled back by then.
+void run_command(const std::function<void()>& body, const std::function<void()>& restore = {});
+
+}  // namespace lootmaker

@@ -1,0 +1,48 @@
+#include "support/form1_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "custom_list/custom_item_list_window.h"
+#include "main_window/forms.h"
+#include "rules/help_window.h"
+#include "rules/rules_window.h"
+
+namespace lootmaker::testing {
+
+void Form1Test::SetUp() {
+    db = std::make_unique<TestDatabase>();
+    log = std::make_unique<MessageLog>();
+    window_ = std::make_unique<Form1>();
+    form = window_.get();
+    set_form1(form);
+    form->Form_Load();
+    form->show();
+}
+
+void Form1Test::TearDown() {
+    rules().unload();
+    help().unload();
+    custom_item_list().unload();
+    window_.reset();
+    QApplication::processEvents();
+    log.reset();
+    db.reset();
+}
+
+void Form1Test::select_level(const std::string& entry) {
+    const auto found = form->level->findItems(QString::fromStdString(entry), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry;
+    form->level->setCurrentItem(found.front());
+}
+
+void Form1Test::select_category(int index) {
+    form->op.at(index)->setChecked(true);
+}
+
+void Form1Test::click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+}  // namespace lootmaker::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "main_window/form1.h"
+#include "support/captures.h"
+#include "support/sandbox.h"
+
+namespace lootmaker::testing {
+
+// The real main window, loaded against a fresh test database, with message boxes captured.
+class Form1Test : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Selects a level list entry as a click would.
+    void select_level(const std::string& entry);
+    // Selects a loot category option by its index.
+    void select_category(int index);
+    // Clicks a button and lets the events that it queued run.
+    void click(QAbstractButton* button);
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<MessageLog> log;
+    Form1* form = nullptr;
+
+  private:
+    std::unique_ptr<Form1> window_;
+};
+
+}  // namespace lootmaker::testing

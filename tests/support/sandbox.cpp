@@ -1,0 +1,175 @@
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "database/connection_string.h"
+#include "database/db_connection.h"
+#include "database/db_ini.h"
+#include "database/module1.h"
+#include "database/odbc.h"
+#include "platform/random.h"
+
+namespace lootmaker::testing {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        ADD_FAILURE() << name << " is not set: run the tests through scripts/test.sh";
+        return "";
+    }
+    return value;
+}
+
+// Runs admin work without showing it to a statement log.
+class QuietObserver {
+  public:
+    QuietObserver() : saved_(odbc::statement_observer()) { odbc::set_statement_observer({}); }
+    ~QuietObserver() { odbc::set_statement_observer(saved_); }
+
+  private:
+    odbc::StatementObserver saved_;
+};
+
+std::vector<std::string> split_statements(const std::string& text) {
+    std::vector<std::string> statements;
+    std::string current;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("--", 0) == 0) {
+            continue;
+        }
+        current += line + "\n";
+        const auto end = line.find_last_not_of(" \t\r");
+        if (end != std::string::npos && line[end] == ';') {
+            statements.push_back(current);
+            current.clear();
+        }
+    }
+    if (current.find_first_not_of(" \t\r\n") != std::string::npos) {
+        statements.push_back(current);
+    }
+    return statements;
+}
+
+std::string unique_name() {
+    static std::atomic<int> counter{0};
+    return "lmt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::string TestDatabase::host() {
+    return env("LOOTMAKER_TEST_HOST");
+}
+std::string TestDatabase::user() {
+    return env("LOOTMAKER_TEST_USER");
+}
+std::string TestDatabase::password() {
+    return env("LOOTMAKER_TEST_PASSWORD");
+}
+
+std::string source_file(const std::string& relative_path) {
+    std::ifstream file(std::string(LOOTMAKER_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string TestDatabase::connection_string(bool with_database) const {
+    std::string text = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + host();
+    if (with_database) {
+        text += ";DATABASE=" + name_;
+    }
+    text += ";UID=" + odbc_value(user()) + ";PWD=" + odbc_value(password());
+    return text;
+}
+
+TestDatabase::TestDatabase() : name_(unique_name()) {
+    {
+        QuietObserver quiet;
+        odbc::Connection admin(connection_string(false));
+        admin.execute("DROP DATABASE IF EXISTS " + name_);
+        admin.execute("CREATE DATABASE " + name_ +
+                      " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+    }
+    exec_all(split_statements(source_file("sql/schema.sql")));
+
+    previous_directory_ = std::filesystem::current_path();
+    directory_ = std::filesystem::temp_directory_path() / name_;
+    std::filesystem::create_directories(directory_);
+    std::filesystem::current_path(directory_);
+    write_db_ini("host=" + host() + "\r\nuser=" + user() + "\r\npassword=" + password() +
+                 "\r\ndatabase=" + name_ + "\r\n");
+    reset_shared_state();
+    reset_random();
+    read_db_ini();
+}
+
+TestDatabase::~TestDatabase() {
+    reset_shared_state();
+    drain_connection_pool();
+    std::error_code ignored;
+    std::filesystem::current_path(previous_directory_, ignored);
+    std::filesystem::remove_all(directory_, ignored);
+    try {
+        QuietObserver quiet;
+        odbc::Connection admin(connection_string(false));
+        admin.execute("DROP DATABASE IF EXISTS " + name_);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "dropping the test database failed: " << error.what();
+    }
+}
+
+void TestDatabase::write_db_ini(const std::string& content) const {
+    std::ofstream file(directory_ / "db.ini", std::ios::binary | std::ios::trunc);
+    file << content;
+}
+
+void TestDatabase::exec(const std::string& statement) {
+    exec_all({statement});
+}
+
+void TestDatabase::exec_all(const std::vector<std::string>& statements) {
+    QuietObserver quiet;
+    odbc::Connection admin(connection_string(true));
+    for (const std::string& statement : statements) {
+        admin.execute(statement);
+    }
+}
+
+std::vector<std::vector<std::string>> TestDatabase::rows(const std::string& query) {
+    QuietObserver quiet;
+    odbc::Connection admin(connection_string(true));
+    std::vector<std::vector<std::string>> result;
+    for (const auto& row : admin.query(query).rows) {
+        std::vector<std::string> texts;
+        for (const Value& value : row) {
+            texts.push_back(value.is_null() ? "NULL" : value.as_text());
+        }
+        result.push_back(std::move(texts));
+    }
+    return result;
+}
+
+std::vector<std::string> TestDatabase::column(const std::string& query) {
+    std::vector<std::string> result;
+    for (auto& row : rows(query)) {
+        result.push_back(row.at(0));
+    }
+    return result;
+}
+
+long long TestDatabase::scalar(const std::string& query) {
+    return std::stoll(rows(query).at(0).at(0));
+}
+
+}  // namespace lootmaker::testing

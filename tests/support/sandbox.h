@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lootmaker::testing {
+
+// A fresh database of the game tables on the sandbox server that scripts/test.sh started, for
+// one test. The test runs in a temporary working directory that holds the matching db.ini;
+// the shared settings are read from it.
+class TestDatabase {
+  public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // Runs statements apart from the program's connection and its statement log.
+    void exec(const std::string& statement);
+    void exec_all(const std::vector<std::string>& statements);
+    // Rows as text ("NULL" for null), in the server's order.
+    std::vector<std::vector<std::string>> rows(const std::string& query);
+    // The first column of every row.
+    std::vector<std::string> column(const std::string& query);
+    long long scalar(const std::string& query);
+
+    // Writes db.ini in the working directory with these lines, CR LF ended.
+    void write_db_ini(const std::string& content) const;
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& directory() const { return directory_; }
+
+    // Connection data of the sandbox server.
+    static std::string host();
+    static std::string user();
+    static std::string password();
+
+  private:
+    std::string connection_string(bool with_database) const;
+    std::string name_;
+    std::filesystem::path directory_;
+    std::filesystem::path previous_directory_;
+};
+
+// Text of a file of the source tree.
+std::string source_file(const std::string& relative_path);
+
+}  // namespace lootmaker::testing
