@@ -19,6 +19,7 @@
 #include "maintenance/loot_repair.h"
 #include "platform/app_error.h"
 #include "platform/app_icon.h"
+#include "platform/command_lock.h"
 #include "platform/conversions.h"
 #include "platform/runtime.h"
 #include "platform/window_drag.h"
@@ -185,6 +186,15 @@ void Form1::build_buttons() {
     Command4 = new CommandButton(this, "Command4", {552, 600, 201, 17}, layout::repair_caption);
     Command4->make_graphical(pale_yellow);
     Command4->setToolTip(layout::repair_tooltip);
+
+    // Commands that use the database or the item list wait while a long command runs.
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Command1),
+                                    static_cast<QAbstractButton*>(Command2),
+                                    static_cast<QAbstractButton*>(Command3),
+                                    static_cast<QAbstractButton*>(Command4),
+                                    static_cast<QAbstractButton*>(clearlist)}) {
+        CommandLock::guard(button);
+    }
 
     QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
