@@ -25,4 +25,4 @@ export LOOTMAKER_TEST_USER=$SANDBOX_USER
 export LOOTMAKER_TEST_PASSWORD=$SANDBOX_PASSWORD
 export QT_QPA_PLATFORM=offscreen
 
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "${LOOTMAKER_BUILD_DIR:-$root/build}" --output-on-failure -j "$(nproc)" "$@"

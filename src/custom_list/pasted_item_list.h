@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace lootmaker {
+
+// The values of a pasted item list, one per piece of the text: pieces are cut at carriage
+// returns only; a piece's value is the number after its first TAB, or its own leading number,
+// or 0. An empty text has no piece.
+std::vector<double> read_pasted_item_list(std::string_view text);
+
+}  // namespace lootmaker
