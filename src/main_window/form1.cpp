@@ -188,11 +188,10 @@ void Form1::build_buttons() {
     Command4->setToolTip(layout::repair_tooltip);
 
     // Commands that use the database or the item list wait while a long command runs.
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Command1),
-                                    static_cast<QAbstractButton*>(Command2),
-                                    static_cast<QAbstractButton*>(Command3),
-                                    static_cast<QAbstractButton*>(Command4),
-                                    static_cast<QAbstractButton*>(clearlist)}) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(Command1), static_cast<QAbstractButton*>(Command2),
+          static_cast<QAbstractButton*>(Command3), static_cast<QAbstractButton*>(Command4),
+          static_cast<QAbstractButton*>(clearlist)}) {
         CommandLock::guard(button);
     }
 

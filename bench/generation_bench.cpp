@@ -1,0 +1,58 @@
+// "Execute" over 20,000 NPCs with their own loot tables, beside the stock client replaying the
+// statement stream that the server logged for it.
+#include <QApplication>
+#include <cstdio>
+
+#include "database/module1.h"
+#include "main_window/form1.h"
+#include "main_window/forms.h"
+#include "platform/message_box.h"
+#include "support/bench_support.h"
+#include "support/sandbox.h"
+
+using namespace lootmaker;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::TestDatabase db;
+    const int npcs = 20000;
+    db.exec(
+        "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 1 + seq % 10, "
+        "seq FROM seq_1_to_" +
+        std::to_string(npcs));
+    db.exec("INSERT INTO loottable SELECT seq, 'table', 0, 0, 0 FROM seq_1_to_" +
+            std::to_string(npcs));
+    db.exec("INSERT INTO items (id, itemtype, name) SELECT seq, 10, 'item' FROM seq_1_to_5000");
+    db.exec("INSERT INTO lootdrop VALUES (1, 'existing')");
+
+    set_message_handler([](const std::string&) {});
+    Form1 form;
+    set_form1(&form);
+    form.Form_Load();
+    form.perc_of_npcs->setText("101");
+    form.item_max->setText("5");
+
+    db.exec("SET GLOBAL log_output = 'TABLE'");
+    db.exec("TRUNCATE mysql.general_log");
+    db.exec("SET GLOBAL general_log = 'ON'");
+    const double tool = bench::seconds([&] { form.Command2->click(); });
+    db.exec("SET GLOBAL general_log = 'OFF'");
+
+    // The stream of the program's own connections, in the order the server took it.
+    const std::vector<std::string> stream = db.column(
+        "SELECT argument FROM mysql.general_log WHERE command_type = 'Query' AND "
+        "argument NOT LIKE '%general_log%' ORDER BY event_time");
+    const long long drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+
+    db.exec("DELETE FROM lootdrop WHERE id > 1");
+    db.exec("DELETE FROM lootdrop_entries");
+    db.exec("DELETE FROM loottable_entries");
+    const double client = bench::replay_with_client(db.name(), stream);
+    const long long replayed = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+
+    std::printf("drops made: %lld (replayed %lld), statements: %zu\n", drops, replayed,
+                stream.size());
+    std::printf("tool: %.3f s, client: %.3f s\n", tool, client);
+    std::printf("generation ratio: %.3f\n", tool / client);
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "main_window/drop_drawing.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "database/module1.h"
+#include "platform/app_error.h"
+#include "platform/conversions.h"
+#include "platform/random.h"
+
+namespace lootmaker {
+
+std::unique_ptr<Transaction> lootdrop() {
+    connect_db();
+    auto unit = std::make_unique<Transaction>(conn);
+    sql = "SELECT MAX(id) FROM lootdrop";
+    rs.open(sql, *conn);
+    const Value largest = rs.field(0);
+    // An empty table has no largest id: the first drop gets id 1.
+    const double next = largest.is_null() ? 1.0 : number_from_text(largest.as_text()) + 1;
+    lootdrop_id = round_to_int32(next);
+    rs.close();
+    return unit;
+}
+
+namespace {
+
+constexpr long attempt_limit = 10'000'000;
+
+[[noreturn]] void throw_too_few_ids(int count) {
+    throw AppError(5, "Invalid procedure call or argument: the item list cannot give " +
+                          number_to_text(count) + " different items for a drop");
+}
+
+// Position p of item_list as a whole id; a place never written counts as 0.
+std::int32_t id_at(int p) {
+    return round_to_int32(p >= 1 && p <= item_list_places ? item_list[p] : 0.0);
+}
+
+// Positions 1 to n drawn without replacement: a partial shuffle that only remembers the
+// places it has swapped, so one attempt costs O(count) whatever n is.
+class PositionShuffle {
+  public:
+    explicit PositionShuffle(int n) : n_(n) {}
+
+    int draw(int already_drawn) {
+        const int remaining = n_ - already_drawn;
+        const float r = random_fraction();
+        const int j =
+            already_drawn + static_cast<int>(std::floor(static_cast<double>(r) * remaining));
+        const int picked = at(j);
+        set(j, at(already_drawn));
+        return picked + 1;
+    }
+
+    void reset() { swapped_.clear(); }
+
+  private:
+    int at(int index) const {
+        for (const auto& [key, value] : swapped_) {
+            if (key == index) {
+                return value;
+            }
+        }
+        return index;
+    }
+    void set(int index, int value) {
+        for (auto& entry : swapped_) {
+            if (entry.first == index) {
+                entry.second = value;
+                return;
+            }
+        }
+        swapped_.emplace_back(index, value);
+    }
+
+    int n_;
+    std::vector<std::pair<int, int>> swapped_;
+};
+
+}  // namespace
+
+void generate_random_unique_list_for_drop(int count) {
+    reseed_random_from_clock();
+    if (count <= 0) {
+        return;
+    }
+    if (count > drop_item_places) {
+        throw_too_few_ids(count);
+    }
+    const int positions = item_count;
+    if (positions < count) {
+        // One item from an empty list: the entry at position 1.
+        if (count == 1) {
+            const float r = random_fraction();
+            drop_items[1] =
+                id_at(static_cast<int>(std::floor(static_cast<double>(r) * positions)) + 1);
+            return;
+        }
+        throw_too_few_ids(count);
+    }
+    PositionShuffle shuffle(positions);
+    std::unordered_set<std::int32_t> seen;
+    for (long attempt = 0; attempt < attempt_limit; ++attempt) {
+        shuffle.reset();
+        seen.clear();
+        bool repeat = false;
+        for (int i = 1; i <= count; ++i) {
+            drop_items[i] = id_at(shuffle.draw(i - 1));
+            if (!seen.insert(drop_items[i]).second) {
+                repeat = true;
+                break;
+            }
+        }
+        if (!repeat) {
+            return;
+        }
+    }
+    throw_too_few_ids(count);
+}
+
+void generate_random_unique_list_for_drop() {
+    generate_random_unique_list_for_drop(items_per_drop);
+}
+
+int distinct_item_ids() {
+    std::unordered_set<std::int32_t> ids;
+    for (int p = 1; p <= item_count; ++p) {
+        ids.insert(id_at(p));
+    }
+    return static_cast<int>(ids.size());
+}
+
+}  // namespace lootmaker

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "database/db_connection.h"
+
+namespace lootmaker {
+
+// Opens a fresh connection, begins the unit of work of one new drop on it and reads the next
+// lootdrop id (the largest id plus 1, or 1 in an empty table) into lootdrop_id. The inserts of
+// the drop follow on conn; they take effect when the returned unit is committed.
+std::unique_ptr<Transaction> lootdrop();
+
+// Fills drop_items places 1 to count with distinct ids drawn at random from item_list places 1
+// to item_count, every ordered choice as likely as the product of how often each id occurs.
+// Reseeds the generator first. Throws when the list cannot give that many distinct ids.
+void generate_random_unique_list_for_drop(int count);
+void generate_random_unique_list_for_drop();
+
+// How many different ids item_list places 1 to item_count hold, as the drawing compares them.
+int distinct_item_ids();
+
+}  // namespace lootmaker
