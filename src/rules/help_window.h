@@ -2,13 +2,26 @@
 
 #include <QWidget>
 
+#include "platform/controls.h"
+
 namespace lootmaker {
 
-// The window of rule examples.
+class WindowDrag;
+
+// The window of rule examples, for the user to read; nothing here reaches the rule in force.
 class HelpWindow : public QWidget {
   public:
     HelpWindow();
-    void Form_Load() {}
+
+    void Form_Load();
+    void Form_MouseMove(int buttons, int shift, int x, int y);
+    void Command1_Click();
+
+    MultiLineBox* r;
+    CommandButton* Command1;
+
+  private:
+    WindowDrag* drag_;
 };
 
 }  // namespace lootmaker
