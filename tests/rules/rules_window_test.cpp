@@ -1,0 +1,255 @@
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "database/module1.h"
+#include "main_window/forms.h"
+#include "main_window/item_query.h"
+#include "rules_fixture.h"
+
+namespace lootmaker {
+namespace {
+
+using RuleWindow = testing::RulesTest;
+
+constexpr const char* default_clause = " AND reqlevel<=10 AND ac<=5";
+
+std::vector<QWidget*> tab_chain(QWidget* first) {
+    std::vector<QWidget*> chain;
+    QWidget* w = first;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            chain.push_back(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != first && chain.size() < 20);
+    return chain;
+}
+
+// The generator's item query for the selected category with the rule in force.
+std::string item_query_now(Form1* form) {
+    form->Generate_item_class_sql();
+    return item_query();
+}
+
+TEST_F(RuleWindow, LooksAsDesigned) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), "rules");
+    EXPECT_EQ(w->windowTitle(), "Rules");
+    EXPECT_EQ(w->size(), QSize(373, 268));
+    EXPECT_EQ(w->pos(), QPoint(776, 742));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 0, 64));
+
+    struct Control {
+        QWidget* widget;
+        const char* name;
+        QRect rect;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {w->r, "r", {16, 16, 345, 193}, nullptr},
+        {w->Command3, "Command3", {16, 216, 121, 33}, "Test Query"},
+        {w->ok, "ok", {144, 216, 33, 33}, "OK"},
+        {w->Command2, "Command2", {256, 216, 57, 33}, "Ignore"},
+        {w->Command1, "Command1", {320, 216, 33, 33}, "?"},
+    };
+    for (const auto& c : controls) {
+        EXPECT_EQ(c.widget->objectName(), c.name);
+        EXPECT_EQ(c.widget->geometry(), c.rect) << c.name;
+        if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
+            EXPECT_EQ(button->text(), c.caption);
+            EXPECT_FALSE(button->isDefault()) << c.name;
+            EXPECT_FALSE(button->autoDefault()) << c.name;
+        }
+    }
+    EXPECT_EQ(w->r->font().family(), "Verdana");
+    EXPECT_EQ(w->r->font().pixelSize(), 16);
+    EXPECT_FALSE(w->r->font().bold());
+    EXPECT_EQ(w->r->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(w->r->palette().color(QPalette::Base), QColor(0, 0, 64));
+    EXPECT_EQ(w->r->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(w->r->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    EXPECT_EQ(tab_chain(w->r),
+              (std::vector<QWidget*>{w->r, w->Command2, w->Command3, w->Command1, w->ok}));
+    EXPECT_EQ(QApplication::focusWidget(), w->r);
+}
+
+TEST_F(RuleWindow, OpeningPutsTheDefaultRuleInForce) {
+    EXPECT_EQ(rule_clause, "") << "no rule before the first opening";
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(rule_clause, default_clause);
+}
+
+TEST_F(RuleWindow, OkAtOnceLeavesTheDefaultRuleOnTheItemQuery) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    click(w->ok);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(item_query_now(form),
+              "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5");
+}
+
+TEST_F(RuleWindow, AnEmptiedBoxLeavesTheRuleInForce) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "");
+    ASSERT_EQ(w->r->value(), "");
+    click(w->ok);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_EQ(rule_clause, default_clause);
+}
+
+TEST_F(RuleWindow, IgnoreSwitchesTheRuleOff) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=3");
+    sql = "SELECT 1";
+    click(w->Command2);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_EQ(rule_clause, "");
+    EXPECT_EQ(sql, "");
+    EXPECT_EQ(item_query_now(form), "SELECT id from items WHERE ( itemtype=10)");
+}
+
+TEST_F(RuleWindow, ReopeningReplacesTheOwnRuleByTheDefault) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=3");
+    click(w->ok);
+    ASSERT_EQ(rule_clause, " AND ac>=3");
+
+    w = open_rules();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(rule_clause, default_clause);
+}
+
+TEST_F(RuleWindow, RulesAgainWhileOpenRunsNoLoadStep) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=3");
+    QTest::keyClick(w->r, Qt::Key_Tab);
+    ASSERT_EQ(rule_clause, " AND ac>=3");
+    click(form->Command5);
+    EXPECT_EQ(rules().get(), w);
+    EXPECT_EQ(w->r->value(), "ac>=3");
+    EXPECT_EQ(rule_clause, " AND ac>=3");
+}
+
+TEST_F(RuleWindow, TypingAloneChangesNothingUntilTheBoxLosesTheFocus) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=3");
+    EXPECT_EQ(rule_clause, default_clause);
+
+    // A context menu leaves the focus in the box.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(w->r, &popup);
+    EXPECT_EQ(rule_clause, default_clause);
+
+    QTest::keyClick(w->r, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->Command2);
+    EXPECT_EQ(rule_clause, " AND ac>=3");
+}
+
+TEST_F(RuleWindow, TurningToTheMainWindowPutsTheBoxInForce) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "damage>=2");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(rule_clause, " AND damage>=2");
+}
+
+TEST_F(RuleWindow, ButtonsTakeTheFocusBeforeTheyAct) {
+    // OK only closes the window: the box reaches the rule through the lost focus.
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=3");
+    click(w->ok);
+    EXPECT_EQ(rule_clause, " AND ac>=3");
+
+    // When the focus is on a button already, OK leaves the rule in force as it is.
+    w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "ac>=4");
+    QTest::keyClick(w->r, Qt::Key_Tab);
+    ASSERT_EQ(rule_clause, " AND ac>=4");
+    rule_clause = " AND ac>=9";
+    click(w->ok);
+    EXPECT_EQ(rule_clause, " AND ac>=9");
+}
+
+TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    click(w->Command1);
+    HelpWindow* examples = help().get();
+    ASSERT_NE(examples, nullptr);
+    EXPECT_TRUE(examples->isVisible());
+    EXPECT_EQ(examples->parentWidget(), nullptr);
+    EXPECT_FALSE(examples->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(rule_clause, default_clause) << "the examples reach no rule";
+
+    // At the start positions "Back" lies under the rule window.
+    const QRect back(examples->Command1->mapToGlobal(QPoint(0, 0)), examples->Command1->size());
+    EXPECT_TRUE(w->frameGeometry().contains(back));
+
+    // Closing the rule window leaves the examples open.
+    click(w->ok);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_TRUE(help().loaded());
+    EXPECT_TRUE(examples->isVisible());
+
+    w = open_rules();
+    ASSERT_NE(w, nullptr);
+    click(w->Command2);
+    EXPECT_TRUE(help().loaded());
+}
+
+TEST_F(RuleWindow, LeftButtonAloneDragsTheWindow) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    const QPoint start = w->pos();
+    w->Form_MouseMove(1, 0, 100, 4);
+    w->Form_MouseMove(1, 0, 130, 14);
+    EXPECT_EQ(w->pos(), start + QPoint(30, 10));
+    for (int buttons : {2, 3, 4}) {
+        const QPoint before = w->pos();
+        w->Form_MouseMove(buttons, 0, 100, 4);
+        w->Form_MouseMove(buttons, 0, 150, 44);
+        EXPECT_EQ(w->pos(), before) << buttons;
+    }
+}
+
+TEST_F(RuleWindow, DragStartsOnTheSurfaceOnly) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    const auto drag = [](QWidget* target, QPoint from, QPoint to) {
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), target->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    };
+    QPoint before = w->pos();
+    drag(w, {200, 5}, {220, 25});
+    EXPECT_EQ(w->pos(), before + QPoint(20, 20)) << "the top strip";
+
+    before = w->pos();
+    drag(w->r->viewport(), {20, 20}, {60, 40});
+    drag(w->ok, {5, 5}, {60, 60});  // released off the button: no click
+    EXPECT_EQ(w->pos(), before) << "the box and the buttons";
+}
+
+}  // namespace
+}  // namespace lootmaker

@@ -1,0 +1,197 @@
+#include <QApplication>
+#include <QTest>
+
+#include "database/module1.h"
+#include "database/odbc.h"
+#include "main_window/forms.h"
+#include "platform/command_lock.h"
+#include "rules_fixture.h"
+#include "support/captures.h"
+
+namespace lootmaker {
+namespace {
+
+using TestQuery = testing::RulesTest;
+
+constexpr const char* query_error = "Error in Query - check the field names and syntax";
+
+std::vector<std::string> count_queries(const testing::StatementLog& statements) {
+    return statements.starting_with("SELECT COUNT(id)");
+}
+
+TEST_F(TestQuery, CountsTheSelectedCategoryWithTheRuleInForce) {
+    struct Case {
+        int category;
+        const char* query;
+    };
+    const Case cases[] = {
+        {0, "SELECT COUNT(id) from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5"},
+        {1,
+         "SELECT COUNT(id) from items WHERE ( itemtype=1 OR itemtype=2 OR itemtype=3 OR "
+         "itemtype=4 OR itemtype=5 OR itemtype=45 OR itemtype=7 OR itemtype=0 OR itemtype=19 OR "
+         "itemtype=35) AND reqlevel<=10 AND ac<=5"},
+    };
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        select_category(c.category);
+        testing::StatementLog statements;
+        log->messages.clear();
+        click(w->Command3);
+        EXPECT_EQ(count_queries(statements), std::vector<std::string>{c.query});
+        EXPECT_EQ(sql, c.query);
+        EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
+        EXPECT_EQ(w->Command3->caption(), "Test Query");
+        EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(rs.is_open());
+        ASSERT_NE(conn, nullptr);
+        EXPECT_TRUE(conn->is_open()) << "the test's connection stays open";
+    }
+    EXPECT_TRUE(log->program_ends.empty());
+}
+
+TEST_F(TestQuery, CaptionReadsWorkingWhileTheQueryRuns) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> captions;
+    odbc::set_statement_observer([&](std::string_view statement) {
+        if (statement.starts_with("SELECT COUNT(id)")) {
+            captions.push_back(w->Command3->caption());
+        }
+    });
+    click(w->Command3);
+    odbc::set_statement_observer({});
+    EXPECT_EQ(captions, std::vector<std::string>{"Working.."});
+    EXPECT_EQ(w->Command3->caption(), "Test Query");
+}
+
+TEST_F(TestQuery, OrAtTheTopLevelIsNotEnclosed) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "name like 'mesh%' OR name like 'bronze%'");
+    testing::StatementLog statements;
+    click(w->Command3);
+    EXPECT_EQ(count_queries(statements),
+              std::vector<std::string>{"SELECT COUNT(id) from items WHERE ( itemtype=10) AND name "
+                                       "like 'mesh%' OR name like 'bronze%'"});
+    // Armour named mesh (1, 2) and every bronze item of any type (3, 4, 5, 6).
+    EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 6 items match criteria"});
+}
+
+TEST_F(TestQuery, ARuleOverSeveralLinesKeepsItsLineBreaks) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "reqlevel<=10");
+    QTest::keyClick(w->r, Qt::Key_Return);
+    QTest::keyClicks(w->r, "AND ac<=5");
+    testing::StatementLog statements;
+    click(w->Command3);
+    EXPECT_EQ(rule_clause, " AND reqlevel<=10\r\nAND ac<=5");
+    EXPECT_EQ(
+        count_queries(statements),
+        std::vector<std::string>{
+            "SELECT COUNT(id) from items WHERE ( itemtype=10) AND reqlevel<=10\r\nAND ac<=5"});
+    EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
+}
+
+TEST_F(TestQuery, ARuleMatchingNothingPassesAndStays) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "reqlevel>1000");
+    click(w->Command3);
+    EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 0 items match criteria"});
+    EXPECT_EQ(rule_clause, " AND reqlevel>1000");
+}
+
+TEST_F(TestQuery, RefusedRulesSwitchTheRuleOff) {
+    struct Case {
+        const char* rule;
+        const char* sent_clause;
+    };
+    const Case cases[] = {
+        {"colour='red'", " AND colour='red'"},  // no such column
+        {"   ", " AND    "},                    // blanks count as a rule
+        {"ac>=", " AND ac>="},                  // broken syntax
+    };
+    for (const auto& c : cases) {
+        RulesWindow* w = open_rules();
+        ASSERT_NE(w, nullptr);
+        type_into(w->r, c.rule);
+        testing::StatementLog statements;
+        log->messages.clear();
+        click(w->Command3);
+        EXPECT_EQ(count_queries(statements),
+                  std::vector<std::string>{"SELECT COUNT(id) from items WHERE ( itemtype=10)" +
+                                           std::string(c.sent_clause)});
+        EXPECT_EQ(log->messages, std::vector<std::string>{query_error}) << c.rule;
+        EXPECT_EQ(w->Command3->caption(), "Test Query");
+        EXPECT_EQ(rule_clause, "") << c.rule;
+        EXPECT_EQ(sql, "");
+        EXPECT_EQ(w->r->value(), c.rule) << "the box keeps the rule";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(rs.is_open());
+        EXPECT_TRUE(log->program_ends.empty());
+        click(w->ok);
+    }
+}
+
+TEST_F(TestQuery, StackedStatementsAreRefused) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "1=1; DELETE FROM items");
+    click(w->Command3);
+    EXPECT_EQ(log->messages, std::vector<std::string>{query_error});
+    EXPECT_EQ(rule_clause, "");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM items"), 8);
+}
+
+TEST_F(TestQuery, OkRightAfterAFailedTestKeepsTheRuleOff) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "colour='red'");
+    click(w->Command3);
+    ASSERT_EQ(rule_clause, "");
+    ASSERT_EQ(QApplication::focusWidget(), w->Command3);
+    click(w->ok);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_EQ(rule_clause, "");
+}
+
+TEST_F(TestQuery, BoxThenOkAfterAFailedTestPutsTheBoxBackInForce) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->r, "colour='red'");
+    click(w->Command3);
+    ASSERT_EQ(rule_clause, "");
+    QTest::mouseClick(w->r->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(QApplication::focusWidget(), w->r);
+    click(w->ok);
+    EXPECT_FALSE(rules().loaded());
+    EXPECT_EQ(rule_clause, " AND colour='red'");
+}
+
+TEST_F(TestQuery, AFailedConnectionStaysFatal) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    host = "127.0.0.1;PORT=1";
+    click(w->Command3);
+    EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
+    EXPECT_EQ(log->program_ends, std::vector<int>{1});
+    EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+}
+
+TEST_F(TestQuery, WaitsWhileALongCommandRuns) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    {
+        CommandLock::Scope long_command;
+        EXPECT_FALSE(w->Command3->isEnabled());
+        EXPECT_TRUE(w->ok->isEnabled());
+        EXPECT_TRUE(w->Command2->isEnabled());
+    }
+    EXPECT_TRUE(w->Command3->isEnabled());
+}
+
+}  // namespace
+}  // namespace lootmaker
