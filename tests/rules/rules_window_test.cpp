@@ -7,6 +7,7 @@
 #include "main_window/forms.h"
 #include "main_window/item_query.h"
 #include "rules_fixture.h"
+#include "support/captures.h"
 
 namespace lootmaker {
 namespace {
@@ -95,6 +96,25 @@ TEST_F(RuleWindow, OkAtOnceLeavesTheDefaultRuleOnTheItemQuery) {
     EXPECT_EQ(rule_clause, default_clause);
     EXPECT_EQ(item_query_now(form),
               "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5");
+}
+
+TEST_F(RuleWindow, ExecuteDrawsOnlyItemsThatPassTheRule) {
+    db->exec("INSERT INTO npc_types (id, name, level, loottable_id) VALUES (1, 'npc', 5, 77)");
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    click(w->ok);
+    form->perc_of_npcs->setText("101");
+    form->item_max->setText("2");
+
+    testing::StatementLog statements;
+    click(form->Command2);
+    EXPECT_EQ(statements.starting_with("SELECT id from items"),
+              std::vector<std::string>{
+                  "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5"});
+    // Of the four Armour items only 1 and 8 pass the default rule.
+    EXPECT_EQ(db->column("SELECT item_id FROM lootdrop_entries ORDER BY item_id"),
+              (std::vector<std::string>{"1", "8"}));
+    EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
 }
 
 TEST_F(RuleWindow, AnEmptiedBoxLeavesTheRuleInForce) {
