@@ -1,0 +1,215 @@
+#include <QApplication>
+#include <QMetaObject>
+#include <string>
+#include <vector>
+
+#include "database/module1.h"
+#include "database/odbc.h"
+#include "main_window/form1_layout.h"
+#include "main_window/loot_categories.h"
+#include "maintenance/drop_statistics.h"
+#include "maintenance/seed.h"
+#include "support/form1_fixture.h"
+
+namespace lootmaker {
+namespace {
+
+using testing::add_drop;
+
+const char* const entries[] = {"01-10", "11-20", "21-30", "31-40",
+                               "41-50", "51-60", "61-99", "65-99"};
+
+// Twelve counts, each line ended by CR LF.
+std::string column_of(const std::vector<int>& counts) {
+    std::string text;
+    for (int count : counts) {
+        text += std::to_string(count) + "\r\n";
+    }
+    return text;
+}
+
+std::string zeros() {
+    return column_of(std::vector<int>(12, 0));
+}
+
+class DropStatistics : public testing::Form1Test {
+  protected:
+    void run() { click(form->Command3); }
+    void expect_columns(const std::vector<std::string>& columns) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_EQ(form->lvls[i + 1]->caption(), columns[i]) << "column " << i + 1;
+        }
+    }
+};
+
+// What the window shows while each count query goes out.
+struct Moment {
+    std::string statement;
+    float progress_x2;
+    std::vector<std::string> columns;
+    bool others_enabled;
+};
+
+class Watch {
+  public:
+    explicit Watch(Form1* form) {
+        odbc::set_statement_observer([this, form](std::string_view statement) {
+            Moment moment{std::string(statement), form->progress.x2(), {}, false};
+            for (int i = 1; i <= 8; ++i) {
+                moment.columns.push_back(form->lvls[i]->caption());
+            }
+            moment.others_enabled = form->Command1->isEnabled() || form->Command2->isEnabled() ||
+                                    form->Command3->isEnabled() || form->Command4->isEnabled() ||
+                                    form->clearlist->isEnabled();
+            moments.push_back(moment);
+            // Runs at the next pump of events.
+            if (moments.size() % 12 == 1) {
+                QMetaObject::invokeMethod(
+                    qApp, [this] { pumped_after.push_back(moments.size()); }, Qt::QueuedConnection);
+            }
+        });
+    }
+    ~Watch() { odbc::set_statement_observer({}); }
+    std::vector<Moment> moments;
+    std::vector<std::size_t> pumped_after;
+};
+
+TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
+    testing::StatementLog statements;
+    run();
+    std::vector<std::string> expected;
+    for (const char* entry : entries) {
+        for (const char* category : form1_layout::category_names) {
+            expected.push_back("select count(id) from lootdrop where lootdrop.name = 'lvl_" +
+                               std::string(entry) + "_CUSTOM_" + category + "'");
+        }
+    }
+    EXPECT_EQ(statements.statements, expected);
+    EXPECT_EQ(expected[0],
+              "select count(id) from lootdrop where lootdrop.name = 'lvl_01-10_CUSTOM_armour'");
+    EXPECT_EQ(expected[7],
+              "select count(id) from lootdrop where lootdrop.name = 'lvl_01-10_CUSTOM_potions'");
+    EXPECT_EQ(expected[95],
+              "select count(id) from lootdrop where lootdrop.name = 'lvl_65-99_CUSTOM_high level "
+              "augment items/Solvents'");
+    expect_columns(std::vector<std::string>(8, zeros()));
+    EXPECT_EQ(form->lx->caption(), ">Ready");
+    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+    EXPECT_EQ(sql, expected.back());
+    EXPECT_FALSE(rs.is_open());
+    ASSERT_NE(conn, nullptr);
+    EXPECT_TRUE(conn->is_open());
+    EXPECT_TRUE(log->messages.empty());
+}
+
+TEST_F(DropStatistics, CountsLandInTheirCells) {
+    add_drop(*db, 1, "lvl_01-10_CUSTOM_weapon", 5);
+    add_drop(*db, 2, "lvl_01-10_CUSTOM_weapon", 5);
+    add_drop(*db, 3, "lvl_01-10_CUSTOM_weapon", 6);
+    // The generator writes "Potions"; the grid asks for "potions".
+    add_drop(*db, 4, "lvl_21-30_CUSTOM_Potions", 6);
+    add_drop(*db, 5, "lvl_61-99_CUSTOM_high level augment items/Solvents", 6);
+    add_drop(*db, 6, "lvl_65-99_CUSTOM_Ales/Drinks", 6);
+    add_drop(*db, 7, "lvl_65-99_CUSTOM_Ales/Drinks", 6);
+    // None of these is a generated drop name.
+    int id = 100;
+    for (const char* name : {"fixed_by_BRASKEL", "lvl_01-10_CUSTOM_weapons", "lvl_01-10 weapon",
+                             "lvlX01-10_CUSTOM_weapon", "lvl_01-10_CUSTOM_Drinks/Ales",
+                             "lvl_01-10_CUSTOM_idols,charms,trinkets"}) {
+        add_drop(*db, id++, name, 6);
+    }
+    select_level("31-40");
+    select_category(4);
+    run();
+    std::vector<int> first(12, 0), third(12, 0), seventh(12, 0), eighth(12, 0);
+    first[1] = 3;
+    third[7] = 1;
+    seventh[11] = 1;
+    eighth[9] = 2;
+    expect_columns({column_of(first), zeros(), column_of(third), zeros(), zeros(), zeros(),
+                    column_of(seventh), column_of(eighth)});
+}
+
+TEST_F(DropStatistics, EveryCategoryOfTheGeneratorIsCounted) {
+    int id = 1;
+    for (const char* entry : entries) {
+        for (const LootCategory& category : loot_categories) {
+            add_drop(*db, id++, std::string("lvl_") + entry + "_CUSTOM_" + category.name, 1, 0);
+        }
+    }
+    run();
+    expect_columns(std::vector<std::string>(8, column_of(std::vector<int>(12, 1))));
+}
+
+TEST_F(DropStatistics, ASecondPressShowsTheSameCounts) {
+    add_drop(*db, 1, "lvl_11-20_CUSTOM_armour", 5);
+    run();
+    const std::string second_column = form->lvls[2]->caption();
+    ASSERT_EQ(second_column.substr(0, 3), "1\r\n");
+    run();
+    EXPECT_EQ(form->lvls[2]->caption(), second_column);
+    EXPECT_EQ(form->lvls[1]->caption(), zeros());
+}
+
+TEST_F(DropStatistics, ProgressColumnsAndEventsStepByEntry) {
+    run();  // the columns now hold the counts of an earlier press
+    add_drop(*db, 1, "lvl_41-50_CUSTOM_shields", 5);
+    Watch watch(form);
+    run();
+    ASSERT_EQ(watch.moments.size(), 96u);
+    for (std::size_t q = 0; q < 96; ++q) {
+        const std::size_t entry = q / 12;
+        const Moment& moment = watch.moments[q];
+        EXPECT_FLOAT_EQ(moment.progress_x2, 9800.0f + 176.25f * static_cast<float>(entry + 1)) << q;
+        EXPECT_FALSE(moment.others_enabled) << q;
+        for (std::size_t c = entry + 1; c < 8; ++c) {
+            EXPECT_EQ(moment.columns[c], zeros()) << "old counts stay right of the current one";
+        }
+        std::vector<int> written(q % 12, 0);
+        if (entry == 4 && written.size() > 4) {
+            written[4] = 1;
+        }
+        EXPECT_EQ(moment.columns[entry], column_of(written)) << "emptied just before its counts";
+    }
+    EXPECT_EQ(watch.pumped_after, (std::vector<std::size_t>{12, 24, 36, 48, 60, 72, 84, 96}));
+    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+    std::vector<int> fifth(12, 0);
+    fifth[4] = 1;
+    EXPECT_EQ(form->lvls[5]->caption(), column_of(fifth));
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->Command1),
+                                    static_cast<QAbstractButton*>(form->Command2),
+                                    static_cast<QAbstractButton*>(form->Command3),
+                                    static_cast<QAbstractButton*>(form->Command4),
+                                    static_cast<QAbstractButton*>(form->clearlist)}) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    }
+}
+
+TEST_F(DropStatistics, AButtonDisabledBeforeStaysDisabled) {
+    form->Command4->setEnabled(false);
+    run();
+    EXPECT_FALSE(form->Command4->isEnabled());
+    EXPECT_TRUE(form->Command1->isEnabled());
+    EXPECT_TRUE(form->Command3->isEnabled());
+}
+
+TEST_F(DropStatistics, ARefusedQueryRestoresTheWindow) {
+    db->exec("RENAME TABLE lootdrop TO lootdrop_away");
+    form->lvls[1]->set_caption("old");
+    form->lvls[2]->set_caption("old");
+    testing::StatementLog statements;
+    run();
+    EXPECT_EQ(statements.statements.size(), 1u);
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_EQ(log->messages[0].rfind("Run-time error '1146':\r\n\r\n", 0), 0u) << log->messages[0];
+    EXPECT_TRUE(log->program_ends.empty());
+    EXPECT_EQ(form->lx->caption(), ">READY");
+    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+    EXPECT_EQ(form->lvls[1]->caption(), "");
+    EXPECT_EQ(form->lvls[2]->caption(), "old");
+    EXPECT_TRUE(form->Command3->isEnabled());
+    EXPECT_TRUE(form->Command1->isEnabled());
+}
+
+}  // namespace
+}  // namespace lootmaker

@@ -1,0 +1,308 @@
+#include <string>
+#include <vector>
+
+#include "database/module1.h"
+#include "database/odbc.h"
+#include "main_window/form1_layout.h"
+#include "maintenance/loot_repair.h"
+#include "maintenance/repair_draw.h"
+#include "platform/random.h"
+#include "support/form1_fixture.h"
+
+namespace lootmaker {
+namespace {
+
+const char* const candidate_query =
+    "SELECT id FROM items WHERE name LIKE 'cloth%' OR name LIKE 'rusty%'";
+
+class LootRepair : public testing::Form1Test {
+  protected:
+    // Every statement of a click, with the repair button's caption as it went out.
+    struct Sent {
+        std::string statement;
+        std::string caption;
+        std::string status;
+    };
+    std::vector<Sent> run() {
+        std::vector<Sent> sent;
+        odbc::set_statement_observer([&](std::string_view statement) {
+            sent.push_back(
+                {std::string(statement), form->Command4->caption(), form->lx->caption()});
+        });
+        click(form->Command4);
+        odbc::set_statement_observer({});
+        return sent;
+    }
+    static std::vector<std::string> texts(const std::vector<Sent>& sent) {
+        std::vector<std::string> result;
+        for (const Sent& s : sent) {
+            result.push_back(s.statement);
+        }
+        return result;
+    }
+    // The four items that the next draws pick from the candidates as the server lists them.
+    std::vector<std::string> next_draws() {
+        const std::vector<std::string> candidates = db->column(candidate_query);
+        std::vector<std::string> drawn;
+        for (int d = 0; d < 4; ++d) {
+            const auto position = repair_item_position(
+                random_fraction(), static_cast<std::int64_t>(candidates.size()));
+            drawn.push_back(candidates.at(static_cast<std::size_t>(position - 1)));
+        }
+        reset_random();
+        return drawn;
+    }
+    void add_npc(int id, int loottable_id) {
+        db->exec("INSERT INTO npc_types (id,name,level,loottable_id) VALUES (" +
+                 std::to_string(id) + ",'npc',5," + std::to_string(loottable_id) + ")");
+    }
+    void add_item(int id, const std::string& name) {
+        db->exec("INSERT INTO items (id,itemtype,name) VALUES (" + std::to_string(id) + ",10,'" +
+                 name + "')");
+    }
+    void expect_repaired_state() {
+        EXPECT_EQ(form->Command4->caption(), "Repaired");
+        EXPECT_FALSE(form->Command4->isEnabled());
+        EXPECT_EQ(form->lx->caption(), ">Ready");
+        EXPECT_TRUE(log->messages.empty());
+    }
+};
+
+TEST_F(LootRepair, TwoNpcsGetTablesThreeNinetyOneAndTwo) {
+    add_npc(118, 0);
+    add_npc(245, 0);
+    add_npc(300, 12);
+    add_npc(301, 999);  // points to a loot table that does not exist
+    for (auto [id, name] : std::vector<std::pair<int, std::string>>{{512, "cloth cap"},
+                                                                    {517, "Rusty Sword"},
+                                                                    {523, "cloth shirt"},
+                                                                    {530, "rusty axe"},
+                                                                    {541, "CLOTH gloves"},
+                                                                    {602, "rusty dagger"},
+                                                                    {603, "old cloth"},
+                                                                    {604, "sword"}}) {
+        add_item(id, name);
+    }
+    db->exec("INSERT INTO lootdrop VALUES (870,'old drop')");
+    db->exec("INSERT INTO loottable VALUES (12,'a',0,0,0),(390,'b',0,0,0)");
+    const std::vector<std::string> drawn = next_draws();
+
+    const std::vector<Sent> sent = run();
+
+    std::vector<std::string> expected = {
+        "SELECT id FROM npc_types WHERE loottable_id=0",
+        candidate_query,
+        "SELECT max(id) FROM lootdrop",
+        "INSERT INTO LOOTDROP values (871,'fixed_by_BRASKEL')",
+    };
+    for (const std::string& item : drawn) {
+        expected.push_back("INSERT INTO LOOTDROP_ENTRIES values (871," + item + ",1,1,1,0,127,1)");
+    }
+    for (auto [npc, table] : {std::pair<std::string, std::string>{"118", "391"}, {"245", "392"}}) {
+        expected.push_back("SELECT max(id) FROM loottable");
+        expected.push_back("INSERT INTO LOOTTABLE values (" + table +
+                           ",'fixed_by_BRASKEL',100,1000,0)");
+        expected.push_back("INSERT INTO LOOTTABLE_ENTRIES values (" + table + ",871,1,50,1,0)");
+        expected.push_back("UPDATE npc_types SET loottable_id=" + table +
+                           " WHERE npc_types.id=" + npc);
+    }
+    EXPECT_EQ(texts(sent), expected);
+    ASSERT_EQ(sent.size(), 16u);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const std::string caption = i < 8    ? form1_layout::repair_caption
+                                    : i < 12 ? "WORKING: 1/2"
+                                             : "WORKING: 2/2";
+        EXPECT_EQ(sent[i].caption, caption) << sent[i].statement;
+        EXPECT_EQ(sent[i].status, "WORKING...") << sent[i].statement;
+    }
+    expect_repaired_state();
+    EXPECT_EQ(sql, expected.back());
+    EXPECT_FALSE(rs.is_open());
+    ASSERT_NE(conn, nullptr);
+    EXPECT_TRUE(conn->is_open());
+
+    EXPECT_EQ(db->rows("SELECT id, name FROM lootdrop WHERE id=871"),
+              (std::vector<std::vector<std::string>>{{"871", "fixed_by_BRASKEL"}}));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop_entries WHERE lootdrop_id=871 AND "
+                         "item_charges=1 AND equip_item=1 AND chance=1 AND minlevel=0 AND "
+                         "maxlevel=127 AND multiplier=1"),
+              4);
+    EXPECT_EQ(
+        db->rows("SELECT id, name, mincash, maxcash, avgcoin FROM loottable WHERE id>390 "
+                 "ORDER BY id"),
+        (std::vector<std::vector<std::string>>{{"391", "fixed_by_BRASKEL", "100", "1000", "0"},
+                                               {"392", "fixed_by_BRASKEL", "100", "1000", "0"}}));
+    EXPECT_EQ(db->rows("SELECT * FROM loottable_entries ORDER BY loottable_id"),
+              (std::vector<std::vector<std::string>>{{"391", "871", "1", "50", "1", "0"},
+                                                     {"392", "871", "1", "50", "1", "0"}}));
+    EXPECT_EQ(db->rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (std::vector<std::vector<std::string>>{
+                  {"118", "391"}, {"245", "392"}, {"300", "12"}, {"301", "999"}}));
+
+    EXPECT_TRUE(run().empty()) << "a second click does nothing";
+}
+
+TEST_F(LootRepair, NoNpcToRepairStillMakesTheRepairDrop) {
+    add_npc(1, 40);
+    add_item(7, "rusty nail");
+    add_item(8, "cloth");
+    db->exec("INSERT INTO lootdrop VALUES (3,'x')");
+    const std::vector<std::string> drawn = next_draws();
+    std::vector<std::string> expected = {
+        "SELECT id FROM npc_types WHERE loottable_id=0",
+        candidate_query,
+        "SELECT max(id) FROM lootdrop",
+        "INSERT INTO LOOTDROP values (4,'fixed_by_BRASKEL')",
+    };
+    for (const std::string& item : drawn) {
+        expected.push_back("INSERT INTO LOOTDROP_ENTRIES values (4," + item + ",1,1,1,0,127,1)");
+    }
+    EXPECT_EQ(texts(run()), expected);
+    expect_repaired_state();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM loottable"), 0);
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=1"), 40);
+}
+
+TEST_F(LootRepair, OneCandidateItemFillsAllFourEntries) {
+    add_npc(5, 0);
+    add_item(77, "Cloth Cap");
+    add_item(78, "leather cap");
+    run();
+    expect_repaired_state();
+    EXPECT_EQ(db->column("SELECT item_id FROM lootdrop_entries"),
+              (std::vector<std::string>{"77", "77", "77", "77"}));
+}
+
+TEST_F(LootRepair, EmptyTablesCountAsLargestIdZero) {
+    add_npc(5, 0);
+    add_npc(6, 0);
+    add_item(77, "cloth cap");
+    run();
+    expect_repaired_state();
+    EXPECT_EQ(db->column("SELECT id FROM lootdrop"), std::vector<std::string>{"1"});
+    EXPECT_EQ(db->rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"5", "1"}, {"6", "2"}}));
+    EXPECT_EQ(db->rows("SELECT loottable_id, lootdrop_id FROM loottable_entries ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1", "1"}, {"2", "1"}}));
+}
+
+TEST_F(LootRepair, WithoutCandidateItemsNothingIsWritten) {
+    add_npc(5, 0);
+    add_item(77, "leather cap");
+    add_item(78, "old cloth");
+    const std::vector<Sent> sent = run();
+    EXPECT_EQ(texts(sent), (std::vector<std::string>{
+                               "SELECT id FROM npc_types WHERE loottable_id=0", candidate_query}));
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_NE(log->messages[0].find("\"cloth\""), std::string::npos) << log->messages[0];
+    EXPECT_NE(log->messages[0].find("\"rusty\""), std::string::npos) << log->messages[0];
+    EXPECT_TRUE(log->program_ends.empty());
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop_entries"), 0);
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 0);
+    EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
+    EXPECT_TRUE(form->Command4->isEnabled());
+    EXPECT_EQ(form->lx->caption(), ">Ready");
+}
+
+TEST_F(LootRepair, CaptionCountsTheNpcs) {
+    for (int id = 1; id <= 12; ++id) {
+        add_npc(id, 0);
+    }
+    add_item(77, "cloth cap");
+    const std::vector<Sent> sent = run();
+    ASSERT_EQ(sent.size(), 8u + 4u * 12u);
+    for (std::size_t k = 1; k <= 12; ++k) {
+        for (std::size_t s = 0; s < 4; ++s) {
+            EXPECT_EQ(sent[8 + 4 * (k - 1) + s].caption, "WORKING: " + std::to_string(k) + "/12");
+        }
+    }
+    EXPECT_EQ(sent[8 + 4 * 2].caption, "WORKING: 3/12");
+    expect_repaired_state();
+}
+
+TEST_F(LootRepair, AFailedNpcKeepsNothingOfItsOwn) {
+    add_npc(118, 0);
+    add_npc(245, 0);
+    add_item(77, "cloth cap");
+    db->exec("INSERT INTO loottable VALUES (390,'b',0,0,0)");
+    db->exec(
+        "CREATE TRIGGER refuse_npc BEFORE UPDATE ON npc_types FOR EACH ROW BEGIN IF NEW.id=245 "
+        "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='npc refused'; END IF; END");
+    run();
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_EQ(log->messages[0].rfind("Run-time error '1644':\r\n\r\n", 0), 0u) << log->messages[0];
+    EXPECT_NE(log->messages[0].find("npc refused"), std::string::npos);
+    EXPECT_TRUE(log->program_ends.empty());
+    EXPECT_EQ(db->rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"118", "391"}, {"245", "0"}}));
+    EXPECT_EQ(db->column("SELECT id FROM loottable ORDER BY id"),
+              (std::vector<std::string>{"390", "391"}));
+    EXPECT_EQ(db->column("SELECT loottable_id FROM loottable_entries"),
+              std::vector<std::string>{"391"});
+    EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
+    EXPECT_TRUE(form->Command4->isEnabled());
+    EXPECT_EQ(form->lx->caption(), ">READY");
+}
+
+TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
+    add_npc(5, 0);
+    add_item(77, "cloth cap");
+    db->exec(
+        "CREATE TRIGGER refuse_entry BEFORE INSERT ON lootdrop_entries FOR EACH ROW SIGNAL "
+        "SQLSTATE '45000' SET MESSAGE_TEXT='entry refused'");
+    const std::vector<Sent> sent = run();
+    EXPECT_EQ(sent.back().statement.rfind("INSERT INTO LOOTDROP_ENTRIES", 0), 0u);
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_NE(log->messages[0].find("entry refused"), std::string::npos);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM loottable"), 0);
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 0);
+    EXPECT_TRUE(form->Command4->isEnabled());
+}
+
+TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
+    add_npc(5, 0);
+    add_item(77, "cloth cap");
+    const std::vector<std::string> first = texts(run());
+    ASSERT_FALSE(first.empty());
+    db->exec("DELETE FROM lootdrop");
+    db->exec("DELETE FROM lootdrop_entries");
+    db->exec("DELETE FROM loottable");
+    db->exec("DELETE FROM loottable_entries");
+    db->exec("UPDATE npc_types SET loottable_id=0");
+    form->Command4->setEnabled(true);
+    select_level("65-99");
+    select_category(7);
+    rule_clause = " AND 1=0";
+    reset_random();
+    EXPECT_EQ(texts(run()), first);
+}
+
+TEST(RepairItemPosition, FractionsPickPlacesOneToCount) {
+    struct Case {
+        float fraction;
+        std::int64_t count;
+        std::int64_t position;
+    };
+    const float below_one = std::nextafter(1.0f, 0.0f);
+    const Case cases[] = {
+        {0.0f, 6, 1},
+        {0.52f, 6, 4},
+        {0.05f, 6, 1},
+        {0.91f, 6, 6},
+        {0.07f, 6, 1},
+        {below_one, 6, 6},
+        {0.0f, 1, 1},
+        {below_one, 1, 1},
+        {below_one, 40000, 40000},
+        {below_one, 1 << 25, (1 << 25) - 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(repair_item_position(c.fraction, c.count), c.position)
+            << c.fraction << " of " << c.count;
+    }
+}
+
+}  // namespace
+}  // namespace lootmaker
