@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -59,7 +60,6 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
 
     void exec(std::string_view sql) {
-        notify_statement(sql);
         const SQLRETURN rc =
             SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                           static_cast<SQLINTEGER>(sql.size()));
@@ -67,6 +67,19 @@ class Statement {
             fail("The statement failed");
         }
     }
+    void prepare(std::string_view sql) {
+        if (!ok(SQLPrepare(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                           static_cast<SQLINTEGER>(sql.size())))) {
+            fail("The statement failed");
+        }
+    }
+    void run_prepared() {
+        const SQLRETURN rc = SQLExecute(handle_);
+        if (!ok(rc) && rc != SQL_NO_DATA) {
+            fail("The statement failed");
+        }
+    }
+    void close_cursor() { SQLFreeStmt(handle_, SQL_CLOSE); }
     [[noreturn]] void fail(const char* fallback) {
         throw_diagnostics(SQL_HANDLE_STMT, handle_, fallback);
     }
@@ -147,52 +160,8 @@ Value read_cell(Statement& statement, SQLUSMALLINT column, Kind kind) {
     return Value(std::move(text));
 }
 
-}  // namespace
-
-struct Handles {
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    bool connected = false;
-    ~Handles() {
-        if (connected) {
-            SQLDisconnect(dbc);
-        }
-        if (dbc != SQL_NULL_HDBC) {
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        }
-    }
-};
-
-Connection::Connection(const std::string& connection_string) : handles_(new Handles) {
-    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &handles_->dbc))) {
-        throw_diagnostics(SQL_HANDLE_ENV, environment(), "A connection could not be made");
-    }
-    SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-    std::string in = connection_string;
-    SQLCHAR out[2048];
-    SQLSMALLINT out_length = 0;
-    const SQLRETURN rc = SQLDriverConnect(
-        handles_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
-        static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &out_length, SQL_DRIVER_NOPROMPT);
-    // The completed string holds the password: it is wiped and never kept.
-    std::memset(out, 0, sizeof out);
-    std::fill(in.begin(), in.end(), '\0');
-    if (!ok(rc)) {
-        throw_diagnostics(SQL_HANDLE_DBC, handles_->dbc, "The connection failed");
-    }
-    handles_->connected = true;
-}
-
-Connection::~Connection() = default;
-
-void Connection::execute(std::string_view sql) {
-    Statement statement(handles_->dbc);
-    statement.exec(sql);
-}
-
-Connection::Result Connection::query(std::string_view sql) {
-    Statement statement(handles_->dbc);
-    statement.exec(sql);
-    Result result;
+Connection::Result fetch_all(Statement& statement) {
+    Connection::Result result;
     SQLSMALLINT count = 0;
     if (!ok(SQLNumResultCols(statement.get(), &count))) {
         statement.fail("The result could not be read");
@@ -230,34 +199,116 @@ Connection::Result Connection::query(std::string_view sql) {
     return result;
 }
 
-void Connection::begin() {
-    if (!ok(SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
-        throw_diagnostics(SQL_HANDLE_DBC, handles_->dbc, "A transaction could not begin");
+}  // namespace
+
+// Queries are prepared once per connection and run again from the cache: the generator asks
+// for the next lootdrop id once per drop.
+constexpr std::size_t prepared_limit = 8;
+
+struct Handles {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+    std::unique_ptr<Statement> direct;
+    std::vector<std::pair<std::string, std::unique_ptr<Statement>>> prepared;
+
+    ~Handles() {
+        prepared.clear();
+        direct.reset();
+        if (connected) {
+            SQLDisconnect(dbc);
+        }
+        if (dbc != SQL_NULL_HDBC) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
     }
+
+    Statement& direct_statement() {
+        if (!direct) {
+            direct = std::make_unique<Statement>(dbc);
+        }
+        return *direct;
+    }
+
+    // The prepared statement of a query text, newest first.
+    Statement& prepared_statement(std::string_view sql) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i].first == sql) {
+                std::rotate(prepared.begin(), prepared.begin() + i, prepared.begin() + i + 1);
+                return *prepared.front().second;
+            }
+        }
+        auto statement = std::make_unique<Statement>(dbc);
+        statement->prepare(sql);
+        if (prepared.size() == prepared_limit) {
+            prepared.pop_back();
+        }
+        prepared.emplace(prepared.begin(), std::string(sql), std::move(statement));
+        return *prepared.front().second;
+    }
+
+    void forget(std::string_view sql) {
+        std::erase_if(prepared, [&](const auto& entry) { return entry.first == sql; });
+    }
+};
+
+Connection::Connection(const std::string& connection_string) : handles_(new Handles) {
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &handles_->dbc))) {
+        throw_diagnostics(SQL_HANDLE_ENV, environment(), "A connection could not be made");
+    }
+    SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    std::string in = connection_string;
+    SQLCHAR out[2048];
+    SQLSMALLINT out_length = 0;
+    const SQLRETURN rc = SQLDriverConnect(
+        handles_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+        static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &out_length, SQL_DRIVER_NOPROMPT);
+    // The completed string holds the password: it is wiped and never kept.
+    std::memset(out, 0, sizeof out);
+    std::fill(in.begin(), in.end(), '\0');
+    if (!ok(rc)) {
+        throw_diagnostics(SQL_HANDLE_DBC, handles_->dbc, "The connection failed");
+    }
+    handles_->connected = true;
+}
+
+Connection::~Connection() = default;
+
+void Connection::execute(std::string_view sql) {
+    notify_statement(sql);
+    Statement& statement = handles_->direct_statement();
+    statement.exec(sql);
+    statement.close_cursor();
+}
+
+Connection::Result Connection::query(std::string_view sql) {
+    notify_statement(sql);
+    Statement* statement = nullptr;
+    try {
+        statement = &handles_->prepared_statement(sql);
+        statement->run_prepared();
+        Result result = fetch_all(*statement);
+        statement->close_cursor();
+        return result;
+    } catch (const DbError&) {
+        handles_->forget(sql);
+        throw;
+    }
+}
+
+// Transactions are plain statements, so the connection's autocommit setting never changes.
+void Connection::begin() {
+    handles_->direct_statement().exec("START TRANSACTION");
     in_transaction_ = true;
 }
 
-namespace {
-void end_transaction(SQLHDBC dbc, SQLSMALLINT how) {
-    if (!ok(SQLEndTran(SQL_HANDLE_DBC, dbc, how))) {
-        throw_diagnostics(SQL_HANDLE_DBC, dbc, "The transaction could not end");
-    }
-    if (!ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0))) {
-        throw_diagnostics(SQL_HANDLE_DBC, dbc, "The transaction could not end");
-    }
-}
-}  // namespace
-
 void Connection::commit() {
     in_transaction_ = false;
-    end_transaction(handles_->dbc, SQL_COMMIT);
+    handles_->direct_statement().exec("COMMIT");
 }
 
 void Connection::rollback() {
     in_transaction_ = false;
-    end_transaction(handles_->dbc, SQL_ROLLBACK);
+    handles_->direct_statement().exec("ROLLBACK");
 }
 
 bool Connection::alive() const {

@@ -127,9 +127,19 @@ ClickSpot::ClickSpot(QWidget* parent, const char* name, const Rect& rect)
     setFocusPolicy(Qt::NoFocus);
 }
 
+QRect Line::bounds() const {
+    const double margin = width_ + 1;
+    const QRectF span = QRectF(QPointF(x1_ / twips_per_pixel, y1_ / twips_per_pixel),
+                               QPointF(x2_ / twips_per_pixel, y2_ / twips_per_pixel))
+                            .normalized();
+    return span.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
 void Line::set_x2(float x2) {
+    // Only the strip the line covers before and after is painted again.
+    const QRect before = bounds();
     x2_ = x2;
-    owner_->update();
+    owner_->update(before.united(bounds()));
 }
 
 void Line::refresh() {

@@ -97,6 +97,7 @@ class Line {
     void paint(QPainter& painter) const;
 
   private:
+    QRect bounds() const;
     QWidget* owner_;
     double x1_, y1_, x2_, y2_;
     QColor colour_;
