@@ -17,7 +17,7 @@ source "$sandbox/env"
 for account in "'$SANDBOX_USER'@'127.0.0.1'" "'$SANDBOX_USER'@'localhost'" "'$SANDBOX_USER'@'%'"; do
     scripts/sandbox-db.sh sql "$sandbox" "GRANT ALL PRIVILEGES ON *.* TO $account" >/dev/null
 done
-export ODBCSYSINI=$sandbox LOOTMAKER_SANDBOX=$sandbox QT_QPA_PLATFORM=offscreen
+export ODBCSYSINI=$sandbox LOOTMAKER_SANDBOX=$sandbox QT_QPA_PLATFORM=offscreen SANDBOX_PORT
 export LOOTMAKER_TEST_HOST="127.0.0.1;PORT=$SANDBOX_PORT"
 export LOOTMAKER_TEST_USER=$SANDBOX_USER LOOTMAKER_TEST_PASSWORD=$SANDBOX_PASSWORD
 

@@ -19,9 +19,14 @@ double replay_with_client(const std::string& database, const std::vector<std::st
             out << statement << ";\n";
         }
     }
-    const std::string command = "mariadb --no-defaults --socket=" + std::string(sandbox) +
-                                "/mysqld.sock -u root --batch --silent " + database + " < " +
-                                script + " > /dev/null";
+    // Over TCP on loopback, as the program reaches the server.
+    const char* port = std::getenv("SANDBOX_PORT");
+    if (port == nullptr) {
+        throw std::runtime_error("SANDBOX_PORT is not set: run scripts/bench.sh");
+    }
+    const std::string command = "mariadb --no-defaults --protocol=TCP -h 127.0.0.1 -P " +
+                                std::string(port) + " -u root --batch --silent " + database +
+                                " < " + script + " > /dev/null";
     int status = 0;
     const double elapsed = seconds([&] { status = std::system(command.c_str()); });
     if (status != 0) {

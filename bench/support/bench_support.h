@@ -14,7 +14,7 @@ double seconds(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Replays statements with the stock mariadb client in one session, one statement at a time as a
+// Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.
 double replay_with_client(const std::string& database, const std::vector<std::string>& statements);
 
