@@ -9,7 +9,7 @@ packages=(
     mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
-    fonts-dejavu-core fonts-dejavu-extra
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 
 missing=()

@@ -125,6 +125,8 @@ void Form1::build_labels() {
     Label6 = new Label(this, "Label6", {192, 352, 553, 17});
     heading_style(Label6);
     Label6->setWordWrap(false);
+    // Its blanks space the titles over the count columns in a wide face.
+    Label6->setFont(named_font("Verdana", 8.25, true));
     Label6->set_caption(layout::column_titles);
 
     statistical = new Label(this, "statistical", {8, 368, 233, 209});

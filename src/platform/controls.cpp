@@ -9,9 +9,18 @@ namespace lootmaker {
 
 QFont named_font(const char* family, double points, bool bold) {
     QFont font;
-    // Close fallbacks where the named face is missing.
-    font.setFamilies(
-        {QString::fromLatin1(family), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    // Close fallbacks where the named face is missing: Verdana's wide letters are nearest to
+    // DejaVu Sans, the narrower faces to Liberation Sans.
+    const QString named = QString::fromLatin1(family);
+    QStringList families = {named};
+    if (named == QLatin1String("Verdana")) {
+        families << QStringLiteral("DejaVu Sans");
+    } else {
+        families << QStringLiteral("Microsoft Sans Serif") << QStringLiteral("Liberation Sans")
+                 << QStringLiteral("Arial");
+    }
+    families << QStringLiteral("DejaVu Sans") << QStringLiteral("Sans Serif");
+    font.setFamilies(families);
     font.setPixelSize(static_cast<int>(points * 96.0 / 72.0 + 0.5));
     font.setBold(bold);
     return font;
@@ -91,16 +100,30 @@ CommandButton::CommandButton(QWidget* parent, const char* name, const Rect& rect
 }
 
 std::string CommandButton::caption() const {
-    return text().toStdString();
+    return caption_;
 }
 
 void CommandButton::set_caption(const std::string& caption) {
+    caption_ = caption;
+    if (wrapped_ != nullptr) {
+        wrapped_->setText(QString::fromStdString(caption));
+        return;
+    }
     // "&" shows literally, as the captions carry no access keys.
     setText(QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
 void CommandButton::make_graphical(const QColor& background) {
     setFont(dialog_font(true));
+    // A long caption wraps onto further lines inside the button.
+    setText(QString());
+    wrapped_ = new QLabel(this);
+    wrapped_->setGeometry(2, 2, width() - 4, height() - 4);
+    wrapped_->setWordWrap(true);
+    wrapped_->setAlignment(Qt::AlignCenter);
+    wrapped_->setTextFormat(Qt::PlainText);
+    wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    set_caption(caption_);
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #e0e0a0; }"
                                  "QPushButton:pressed { border-style: inset; }"
                                  "QPushButton:disabled { color: #808080; }")

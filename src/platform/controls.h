@@ -60,8 +60,12 @@ class CommandButton : public QPushButton {
     CommandButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
     std::string caption() const;
     void set_caption(const std::string& caption);
-    // Drawn in its own background colour with bold text.
+    // Drawn in its own background colour with bold text that wraps.
     void make_graphical(const QColor& background);
+
+  private:
+    std::string caption_;
+    QLabel* wrapped_ = nullptr;
 };
 
 class OptionButton : public QRadioButton {
