@@ -1,5 +1,6 @@
 #include "database/db_connection.h"
 
+#include <chrono>
 #include <vector>
 
 #include "database/db_error.h"
@@ -11,9 +12,18 @@ namespace {
 
 constexpr std::size_t pool_limit = 2;
 
+// A connection handed back within this time is reused without asking the server first: the
+// generator takes a connection per drop, and a ping each time would cost a round trip.
+constexpr auto fresh_for = std::chrono::seconds(1);
+
+struct Idle {
+    std::unique_ptr<odbc::Connection> link;
+    std::chrono::steady_clock::time_point since;
+};
+
 struct Pool {
     std::string key;
-    std::vector<std::unique_ptr<odbc::Connection>> idle;
+    std::vector<Idle> idle;
 };
 
 Pool& pool() {
@@ -28,10 +38,10 @@ std::unique_ptr<odbc::Connection> acquire(const std::string& key) {
         p.key = key;
     }
     while (!p.idle.empty()) {
-        std::unique_ptr<odbc::Connection> link = std::move(p.idle.back());
+        Idle entry = std::move(p.idle.back());
         p.idle.pop_back();
-        if (link->alive()) {
-            return link;
+        if (std::chrono::steady_clock::now() - entry.since < fresh_for || entry.link->alive()) {
+            return std::move(entry.link);
         }
     }
     return std::make_unique<odbc::Connection>(key);
@@ -49,8 +59,8 @@ void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
         return;  // a broken connection is not kept
     }
     Pool& p = pool();
-    if (p.key == key && p.idle.size() < pool_limit && link->alive()) {
-        p.idle.push_back(std::move(link));
+    if (p.key == key && p.idle.size() < pool_limit) {
+        p.idle.push_back({std::move(link), std::chrono::steady_clock::now()});
     }
 }
 
