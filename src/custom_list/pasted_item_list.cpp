@@ -1,5 +1,7 @@
 #include "custom_list/pasted_item_list.h"
 
+#include <algorithm>
+
 #include "platform/conversions.h"
 
 namespace lootmaker {
@@ -9,6 +11,7 @@ std::vector<double> read_pasted_item_list(std::string_view text) {
     if (text.empty()) {
         return values;
     }
+    values.reserve(pasted_piece_count(text));
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\r', start);
@@ -23,6 +26,13 @@ std::vector<double> read_pasted_item_list(std::string_view text) {
         start = end + 1;
     }
     return values;
+}
+
+std::size_t pasted_piece_count(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
 }
 
 }  // namespace lootmaker

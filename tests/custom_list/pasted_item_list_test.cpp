@@ -1,0 +1,74 @@
+#include "custom_list/pasted_item_list.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lootmaker {
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::vector<double> values;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PastedItemList : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PastedItemList, ReadsOneValuePerPiece) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(read_pasted_item_list(c.text), c.values);
+    EXPECT_EQ(pasted_piece_count(c.text), c.values.size());
+}
+
+// Raw texts as they reach the reader: only CR cuts, an LF stays inside the next piece.
+INSTANTIATE_TEST_SUITE_P(
+    RawTexts, PastedItemList,
+    ::testing::Values(
+        ReadCase{"Empty", "", {}}, ReadCase{"OneIdWithoutLineEnd", "345", {345}},
+        ReadCase{"NameTabIdRowsCrLfEnded",
+                 "Sword\t1001\r\nShield\t1002\r\nHelm\t1003\r\n",
+                 {1001, 1002, 1003, 0}},
+        ReadCase{"NameTabIdRowsLastUnended",
+                 "Sword\t1001\r\nShield\t1002\r\nHelm\t1003",
+                 {1001, 1002, 1003}},
+        ReadCase{"IdFirstRowsGiveZero", "1001\tSword\r\n1002\tShield\r\n", {0, 0, 0}},
+        ReadCase{"IdOnlyRows", "1001\r\n1002\r\n", {1001, 1002, 0}},
+        ReadCase{"BlankRowBetween", "a\t11\r\nb\t22\r\n\r\nc\t33\r\n", {11, 22, 0, 33, 0}},
+        ReadCase{"OnlyBlanks", "   ", {0}}, ReadCase{"LfOnlyRowsRunTogether", "5\n7", {57}},
+        ReadCase{"LfOnlyRowsCrLfEnded", "5\n7\r\n", {57, 0}},
+        ReadCase{"NameTab5Tab7", "name\t5\t7", {57}}, ReadCase{"CrOnlyRows", "5\r7\r", {5, 7, 0}},
+        ReadCase{"LoneCrIsOnePieceMore", "\r", {0, 0}},
+        ReadCase{"NoNumberGivesZero", "Sword\r\nShield\tnone\r\n12", {0, 0, 12}},
+        ReadCase{"FractionsAndNegativesKept", "2.5\r\nx\t-7\r\n 1e3", {2.5, -7, 1000}},
+        ReadCase{"TabWithNothingAfter", "Sword\t", {0}},
+        ReadCase{"NumberEndsAtOtherCharacter", "12,5\r\n\t 3 4abc", {12, 34}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(PastedItemListSize, ReadsAHundredThousandRows) {
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) {
+        text += "item " + std::to_string(i) + "\t" + std::to_string(i) + "\r\n";
+    }
+    const std::vector<double> values = read_pasted_item_list(text);
+    ASSERT_EQ(values.size(), 100001u);
+    EXPECT_EQ(pasted_piece_count(text), 100001u);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[99999], 100000);
+    EXPECT_EQ(values[100000], 0);
+}
+
+TEST(PastedItemListSize, OnePieceOfFiveMegabytes) {
+    const std::string text(5 * 1024 * 1024, 'x');
+    EXPECT_EQ(read_pasted_item_list(text), std::vector<double>{0});
+    EXPECT_EQ(pasted_piece_count(text), 1u);
+}
+
+}  // namespace
+}  // namespace lootmaker
