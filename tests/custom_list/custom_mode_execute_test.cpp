@@ -1,0 +1,151 @@
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "custom_list/custom_item_list_window.h"
+#include "database/module1.h"
+#include "main_window/forms.h"
+#include "support/form1_fixture.h"
+
+namespace lootmaker {
+namespace {
+
+// A list taken over with "GO", then "Execute" in the main window.
+class CustomModeExecute : public testing::Form1Test {
+  protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        // Loot tables 71 to 74; items of the category exist but must not be used.
+        db->exec(
+            "INSERT INTO npc_types (id, name, level, loottable_id) VALUES (1,'a',5,71),"
+            "(2,'b',5,72),(3,'c',5,73),(4,'d',5,74)");
+        db->exec("INSERT INTO items (id, itemtype, name) VALUES (501,10,'x'),(502,10,'y')");
+        db->exec("INSERT INTO lootdrop VALUES (900,'old')");
+        form->perc_of_npcs->setText("101");
+        form->lootdrop_percentx->setText("10");
+        form->loottable_percentx->setText("50");
+    }
+
+    void go(const std::string& text) {
+        click(form->Command6);
+        CustomItemListWindow* window = custom_item_list().get();
+        ASSERT_NE(window, nullptr);
+        window->customlist->set_value(text);
+        click(window->ok);
+    }
+
+    void execute(const char* per_drop) {
+        form->item_max->setText(per_drop);
+        log->messages.clear();
+        click(form->Command2);
+    }
+
+    std::vector<std::string> drawn_ids() {
+        return db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id");
+    }
+    std::vector<std::string> new_drop_names() {
+        return db->column("SELECT DISTINCT name FROM lootdrop WHERE id > 900");
+    }
+};
+
+TEST_F(CustomModeExecute, DrawsOnlyThePastedIdsAndNamesTheSelectedCategory) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int category;
+        const char* per_drop;
+        const char* count;
+        std::vector<std::string> ids;
+        const char* drop_name;
+    };
+    const Case cases[] = {
+        {"RowsEnded",
+         "Sword\t1001\r\nShield\t1002\r\nHelm\t1003\r\n",
+         9,
+         "3",
+         "3",
+         {"1001", "1002", "1003"},
+         "lvl_01-10_CUSTOM_Ales/Drinks"},
+        {"LastRowUnended",
+         "Sword\t1001\r\nShield\t1002\r\nHelm\t1003",
+         0,
+         "2",
+         "3",
+         {"1001", "1002", "1003"},
+         "lvl_01-10_CUSTOM_armour"},
+        {"BlankRowEndsTheList",
+         "a\t11\r\nb\t22\r\n\r\nc\t33\r\n",
+         11,
+         "2",
+         "2",
+         {"11", "22"},
+         "lvl_01-10_CUSTOM_high level augment items/Solvents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("DELETE FROM lootdrop WHERE id > 900");
+        db->exec("DELETE FROM lootdrop_entries");
+        db->exec("DELETE FROM loottable_entries");
+        go(c.text);
+        select_category(c.category);
+        testing::StatementLog statements;
+        execute(c.per_drop);
+
+        EXPECT_EQ(log->messages,
+                  (std::vector<std::string>{
+                      std::string("Using Your Custom Item List - [") + c.count + " items]",
+                      "Completed!"}));
+        EXPECT_TRUE(statements.starting_with("SELECT id from items").empty());
+        EXPECT_EQ(drawn_ids(), c.ids);
+        EXPECT_EQ(new_drop_names(), std::vector<std::string>{c.drop_name});
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loottable_entries"), 4);
+    }
+}
+
+TEST_F(CustomModeExecute, IdFirstRowsLeaveNoItemToDraw) {
+    go("1001\tSword\r\n1002\tShield\r\n");
+    execute("1");
+    ASSERT_EQ(log->messages.size(), 2u);
+    EXPECT_EQ(log->messages[0], "Using Your Custom Item List - [0 items]");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries"), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop"), 1);
+}
+
+TEST_F(CustomModeExecute, AListFillingEveryPlaceIsUsedWhole) {
+    std::string text;
+    for (int id = 1; id <= item_list_places; ++id) {
+        text += std::to_string(id) + (id < item_list_places ? "\r\n" : "");
+    }
+    go(text);
+    ASSERT_EQ(log->messages.back(), "Custom List Created [32766 items]");
+    execute("1");
+    EXPECT_EQ(log->messages, (std::vector<std::string>{
+                                 "Using Your Custom Item List - [32767 items]", "Completed!"}));
+    EXPECT_EQ(item_count, 32767);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE item_id BETWEEN 1 AND 32767"),
+              4);
+}
+
+TEST_F(CustomModeExecute, ClearListAndRemoveItemListGoBackToTheCategory) {
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "Remove Item List" : "Clear List");
+        db->exec("DELETE FROM lootdrop_entries");
+        go("a\t11\r\nb\t22\r\n");
+        if (remove) {
+            click(form->clearlist);
+        } else {
+            click(form->Command6);
+            click(custom_item_list().get()->Command1);
+            custom_item_list().unload();
+        }
+        testing::StatementLog statements;
+        execute("2");
+        EXPECT_EQ(statements.starting_with("SELECT id from items").size(), 1u);
+        EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
+        EXPECT_EQ(drawn_ids(), (std::vector<std::string>{"501", "502"}));
+    }
+}
+
+}  // namespace
+}  // namespace lootmaker
