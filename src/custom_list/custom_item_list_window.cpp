@@ -22,9 +22,9 @@ namespace {
 const QColor navy(0, 0, 64);
 const QColor white(255, 255, 255);
 
-std::string too_long_message(std::size_t pieces) {
+std::string too_long_message(std::size_t entries) {
     return "Custom List NOT Created - the box holds " +
-           number_to_text(static_cast<std::int64_t>(pieces)) + " lines, the list takes at most " +
+           number_to_text(static_cast<std::int64_t>(entries)) + " lines, the list takes at most " +
            number_to_text(item_list_places) + " (an empty last line counts too)";
 }
 
@@ -67,9 +67,9 @@ CustomItemListWindow::CustomItemListWindow()
 void CustomItemListWindow::ok_Click() {
     const std::string text = customlist->value();
     // Refused before anything changes, so a list in force stays as it was.
-    const std::size_t pieces = pasted_piece_count(text);
-    if (pieces > static_cast<std::size_t>(item_list_places)) {
-        show_message(too_long_message(pieces));
+    const std::size_t entries = pasted_entry_count(text);
+    if (entries > static_cast<std::size_t>(item_list_places)) {
+        show_message(too_long_message(entries));
         return;
     }
 

@@ -11,15 +11,15 @@ std::vector<double> read_pasted_item_list(std::string_view text) {
     if (text.empty()) {
         return values;
     }
-    values.reserve(pasted_piece_count(text));
+    values.reserve(pasted_entry_count(text));
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\r', start);
-        const std::string_view piece = text.substr(
+        const std::string_view entry = text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        const std::size_t tab = piece.find('\t');
+        const std::size_t tab = entry.find('\t');
         values.push_back(
-            number_from_text(tab == std::string_view::npos ? piece : piece.substr(tab + 1)));
+            number_from_text(tab == std::string_view::npos ? entry : entry.substr(tab + 1)));
         if (end == std::string_view::npos) {
             break;
         }
@@ -28,7 +28,7 @@ std::vector<double> read_pasted_item_list(std::string_view text) {
     return values;
 }
 
-std::size_t pasted_piece_count(std::string_view text) {
+std::size_t pasted_entry_count(std::string_view text) {
     if (text.empty()) {
         return 0;
     }

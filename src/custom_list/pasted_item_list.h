@@ -6,12 +6,12 @@
 
 namespace lootmaker {
 
-// The values of a pasted item list, one per piece of the text: pieces are cut at carriage
-// returns only; a piece's value is the number after its first TAB, or its own leading number,
-// or 0. An empty text has no piece.
+// The values of a pasted item list, one per entry of the text: entries are cut at carriage
+// returns only; an entry's value is the number after its first TAB, or its own leading number,
+// or 0. An empty text has no entry.
 std::vector<double> read_pasted_item_list(std::string_view text);
 
-// How many pieces read_pasted_item_list would give, without reading them.
-std::size_t pasted_piece_count(std::string_view text);
+// How many entries read_pasted_item_list would give, without reading them.
+std::size_t pasted_entry_count(std::string_view text);
 
 }  // namespace lootmaker

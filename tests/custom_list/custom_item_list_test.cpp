@@ -134,7 +134,7 @@ TEST_F(CustomItemList, BackgroundPictureAtTopLeftAndButtonFaceBelow) {
     EXPECT_EQ(shot.pixelColor(330, 290), face);
 }
 
-// GO on one text of the box: the pieces' values from place 1, 0 after them, the shown count.
+// GO on one text of the box: the entries' values from place 1, 0 after them, the shown count.
 struct GoCase {
     const char* name;
     std::string text;
@@ -153,7 +153,7 @@ const GoCase go_cases[] = {
     {"BlankRow", "a\t11\r\nb\t22\r\n\r\nc\t33\r\n", {11, 22, 0, 33, 0, 0}, "4"},
     {"EmptyBox", "", {0, 0}, "-1"},
     {"OnlyBlanks", "    ", {0, 0}, "0"},
-    // The box turns every line break into CR LF, so LF rows become pieces of their own.
+    // The box turns every line break into CR LF, so LF rows become entries of their own.
     {"LfRowsInTheBox", "5\n7", {5, 7, 0}, "1"},
     {"NameTab5Tab7", "name\t5\t7", {57, 0}, "0"},
     {"FractionAndNegative", "x\t2.5\r\ny\t-7\r\n", {2.5, -7, 0}, "2"},
@@ -196,7 +196,7 @@ TEST_F(CustomItemList, GoClosesTheWindowAndTheNextOpeningStartsEmpty) {
     EXPECT_EQ(second->customlist->value(), "");
 }
 
-TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomePieces) {
+TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
     CustomItemListWindow* window = open();
     QApplication::clipboard()->setText(QStringLiteral("a\t11\nb\t22\r\nc\t33\rd\t44"));
     window->customlist->paste();
@@ -312,12 +312,12 @@ TEST_F(CustomItemList, ExactlyAllPlacesFilled) {
     EXPECT_EQ(form->Command6->caption(), "Custom Item List - [32766 items]");
 }
 
-TEST_F(CustomItemList, MorePiecesThanPlacesAreRefusedAndNothingChanges) {
+TEST_F(CustomItemList, MoreEntriesThanPlacesAreRefusedAndNothingChanges) {
     go("a\t11\r\nb\t22\r\n");
     const std::vector<double> before = item_list;
     log->messages.clear();
 
-    // Every row ended: one piece more than item_list has places.
+    // Every row ended: one entry more than item_list has places.
     const std::string text = rows(item_list_places, true);
     CustomItemListWindow* window = open();
     window->customlist->set_value(text);

@@ -21,13 +21,13 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 
 class PastedItemList : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(PastedItemList, ReadsOneValuePerPiece) {
+TEST_P(PastedItemList, ReadsOneValuePerEntry) {
     const ReadCase& c = GetParam();
     EXPECT_EQ(read_pasted_item_list(c.text), c.values);
-    EXPECT_EQ(pasted_piece_count(c.text), c.values.size());
+    EXPECT_EQ(pasted_entry_count(c.text), c.values.size());
 }
 
-// Raw texts as they reach the reader: only CR cuts, an LF stays inside the next piece.
+// Raw texts as they reach the reader: only CR cuts, an LF stays inside the next entry.
 INSTANTIATE_TEST_SUITE_P(
     RawTexts, PastedItemList,
     ::testing::Values(
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyBlanks", "   ", {0}}, ReadCase{"LfOnlyRowsRunTogether", "5\n7", {57}},
         ReadCase{"LfOnlyRowsCrLfEnded", "5\n7\r\n", {57, 0}},
         ReadCase{"NameTab5Tab7", "name\t5\t7", {57}}, ReadCase{"CrOnlyRows", "5\r7\r", {5, 7, 0}},
-        ReadCase{"LoneCrIsOnePieceMore", "\r", {0, 0}},
+        ReadCase{"LoneCrIsOneEntryMore", "\r", {0, 0}},
         ReadCase{"NoNumberGivesZero", "Sword\r\nShield\tnone\r\n12", {0, 0, 12}},
         ReadCase{"FractionsAndNegativesKept", "2.5\r\nx\t-7\r\n 1e3", {2.5, -7, 1000}},
         ReadCase{"TabWithNothingAfter", "Sword\t", {0}},
@@ -58,16 +58,16 @@ TEST(PastedItemListSize, ReadsAHundredThousandRows) {
     }
     const std::vector<double> values = read_pasted_item_list(text);
     ASSERT_EQ(values.size(), 100001u);
-    EXPECT_EQ(pasted_piece_count(text), 100001u);
+    EXPECT_EQ(pasted_entry_count(text), 100001u);
     EXPECT_EQ(values[0], 1);
     EXPECT_EQ(values[99999], 100000);
     EXPECT_EQ(values[100000], 0);
 }
 
-TEST(PastedItemListSize, OnePieceOfFiveMegabytes) {
+TEST(PastedItemListSize, OneEntryOfFiveMegabytes) {
     const std::string text(5 * 1024 * 1024, 'x');
     EXPECT_EQ(read_pasted_item_list(text), std::vector<double>{0});
-    EXPECT_EQ(pasted_piece_count(text), 1u);
+    EXPECT_EQ(pasted_entry_count(text), 1u);
 }
 
 }  // namespace
