@@ -26,7 +26,7 @@ bool has_long_run(const QString& text) {
 void keep_wrapping_fast(QPlainTextEdit* box) {
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextDocument* document = box->document();
-    // Runs before the layout sees the change, so the new text is laid out once, the fast way.
+    // Runs before the layout sees the change, so a long run is never laid out the slow way.
     QObject::connect(document, &QTextDocument::contentsChange, box,
                      [box, document](int position, int, int added) {
                          if (box->wordWrapMode() == QTextOption::WrapAnywhere) {
