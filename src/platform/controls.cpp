@@ -78,7 +78,8 @@ MultiLineBox::MultiLineBox(QWidget* parent, const char* name, const Rect& rect)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setTabChangesFocus(false);
+    // Tab moves the focus on, as in every box of the program; pasted tabs stay in the text.
+    setTabChangesFocus(true);
 }
 
 std::string MultiLineBox::value() const {

@@ -25,8 +25,6 @@ void rule_box_look(MultiLineBox* box) {
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::Base, navy);
     box->setPalette(palette);
-    // Tab goes on along the tab order instead of into the rule.
-    box->setTabChangesFocus(true);
 }
 
 }  // namespace lootmaker
