@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         queries = log.statements;
     }
 
-    const int rounds = 7;
+    const int rounds = 21;
     std::vector<double> tool;
     std::vector<double> client;
     for (int r = 0; r < rounds; ++r) {
