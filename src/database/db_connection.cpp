@@ -58,6 +58,10 @@ void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
     } catch (const AppError&) {
         return;  // a broken connection is not kept
     }
+    // Nor one whose server went away: handed out again unasked, it would fail every command.
+    if (link->lost()) {
+        return;
+    }
     Pool& p = pool();
     if (p.key == key && p.idle.size() < pool_limit) {
         p.idle.push_back({std::move(link), std::chrono::steady_clock::now()});

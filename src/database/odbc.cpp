@@ -160,6 +160,28 @@ Value read_cell(Statement& statement, SQLUSMALLINT column, Kind kind) {
     return Value(std::move(text));
 }
 
+// The driver's and the client library's ways of saying that the server link is gone: SQLSTATE
+// class 08, "server has gone away", "lost connection during query", "lost connection at
+// handshake".
+bool is_connection_lost(const DbError& error) {
+    const long native = error.number();
+    return error.sqlstate().rfind("08", 0) == 0 || native == 2006 || native == 2013 ||
+           native == 2055;
+}
+
+// Runs a call, noting a lost server connection before its error goes on.
+template <typename Call>
+auto noting_loss(bool& lost, Call call) {
+    try {
+        return call();
+    } catch (const DbError& error) {
+        if (is_connection_lost(error)) {
+            lost = true;
+        }
+        throw;
+    }
+}
+
 Connection::Result fetch_all(Statement& statement) {
     Connection::Result result;
     SQLSMALLINT count = 0;
@@ -275,43 +297,49 @@ Connection::~Connection() = default;
 
 void Connection::execute(std::string_view sql) {
     notify_statement(sql);
-    Statement& statement = handles_->direct_statement();
-    statement.exec(sql);
-    statement.close_cursor();
+    noting_loss(lost_, [&] {
+        Statement& statement = handles_->direct_statement();
+        statement.exec(sql);
+        statement.close_cursor();
+    });
 }
 
 Connection::Result Connection::query(std::string_view sql) {
     notify_statement(sql);
-    Statement* statement = nullptr;
-    try {
-        statement = &handles_->prepared_statement(sql);
-        statement->run_prepared();
-        Result result = fetch_all(*statement);
-        statement->close_cursor();
-        return result;
-    } catch (const DbError&) {
-        handles_->forget(sql);
-        throw;
-    }
+    return noting_loss(lost_, [&] {
+        try {
+            Statement& statement = handles_->prepared_statement(sql);
+            statement.run_prepared();
+            Result result = fetch_all(statement);
+            statement.close_cursor();
+            return result;
+        } catch (const DbError&) {
+            handles_->forget(sql);
+            throw;
+        }
+    });
 }
 
 // Transactions are plain statements, so the connection's autocommit setting never changes.
 void Connection::begin() {
-    handles_->direct_statement().exec("START TRANSACTION");
+    noting_loss(lost_, [&] { handles_->direct_statement().exec("START TRANSACTION"); });
     in_transaction_ = true;
 }
 
 void Connection::commit() {
     in_transaction_ = false;
-    handles_->direct_statement().exec("COMMIT");
+    noting_loss(lost_, [&] { handles_->direct_statement().exec("COMMIT"); });
 }
 
 void Connection::rollback() {
     in_transaction_ = false;
-    handles_->direct_statement().exec("ROLLBACK");
+    noting_loss(lost_, [&] { handles_->direct_statement().exec("ROLLBACK"); });
 }
 
 bool Connection::alive() const {
+    if (lost_) {
+        return false;
+    }
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (!ok(SQLGetConnectAttr(handles_->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
         return false;

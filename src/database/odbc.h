@@ -41,10 +41,13 @@ class Connection {
     bool in_transaction() const { return in_transaction_; }
     // False once the driver knows the server connection is gone.
     bool alive() const;
+    // True once a call failed because the server connection was lost; it never comes back.
+    bool lost() const { return lost_; }
 
   private:
     std::unique_ptr<Handles> handles_;
     bool in_transaction_ = false;
+    bool lost_ = false;
 };
 
 // Tests see every statement text sent, in order.
