@@ -32,21 +32,27 @@ int main(int argc, char** argv) {
     form.perc_of_npcs->setText("101");
     form.item_max->setText("5");
 
+    auto clear_drops = [&] {
+        db.exec("DELETE FROM lootdrop WHERE id > 1");
+        db.exec("DELETE FROM lootdrop_entries");
+        db.exec("DELETE FROM loottable_entries");
+    };
+
+    // A first run with the server's general log on gives the statement stream.
     db.exec("SET GLOBAL log_output = 'TABLE'");
     db.exec("TRUNCATE mysql.general_log");
     db.exec("SET GLOBAL general_log = 'ON'");
-    const double tool = bench::seconds([&] { form.Command2->click(); });
+    form.Command2->click();
     db.exec("SET GLOBAL general_log = 'OFF'");
-
-    // The stream of the program's own connections, in the order the server took it.
     const std::vector<std::string> stream = db.column(
-        "SELECT argument FROM mysql.general_log WHERE command_type = 'Query' AND "
-        "argument NOT LIKE '%general_log%' ORDER BY event_time");
-    const long long drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+        "SELECT argument FROM mysql.general_log WHERE command_type IN ('Query', "
+        "'Execute') AND argument NOT LIKE '%general_log%' ORDER BY event_time");
+    clear_drops();
 
-    db.exec("DELETE FROM lootdrop WHERE id > 1");
-    db.exec("DELETE FROM lootdrop_entries");
-    db.exec("DELETE FROM loottable_entries");
+    // Both timed runs with the log off.
+    const double tool = bench::seconds([&] { form.Command2->click(); });
+    const long long drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+    clear_drops();
     const double client = bench::replay_with_client(db.name(), stream);
     const long long replayed = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
 

@@ -223,15 +223,17 @@ Connection::Result fetch_all(Statement& statement) {
 
 }  // namespace
 
-// Queries are prepared once per connection and run again from the cache: the generator asks
-// for the next lootdrop id once per drop.
+// A query runs directly the first time; one that comes again is prepared once per connection
+// and run from the cache after that: the generator asks for the next lootdrop id once per drop.
 constexpr std::size_t prepared_limit = 8;
+constexpr std::size_t seen_limit = 32;
 
 struct Handles {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     std::unique_ptr<Statement> direct;
     std::vector<std::pair<std::string, std::unique_ptr<Statement>>> prepared;
+    std::vector<std::string> seen;
 
     ~Handles() {
         prepared.clear();
@@ -251,14 +253,27 @@ struct Handles {
         return *direct;
     }
 
-    // The prepared statement of a query text, newest first.
-    Statement& prepared_statement(std::string_view sql) {
+    // The statement to run a query text on: a cached prepared one, a newly prepared one for a
+    // text seen before, else the direct one.
+    Statement& statement_for(std::string_view sql, bool& prepared_now) {
+        prepared_now = false;
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (prepared[i].first == sql) {
                 std::rotate(prepared.begin(), prepared.begin() + i, prepared.begin() + i + 1);
+                prepared_now = true;
                 return *prepared.front().second;
             }
         }
+        const auto again = std::find(seen.begin(), seen.end(), sql);
+        if (again == seen.end()) {
+            if (seen.size() == seen_limit) {
+                seen.erase(seen.begin());
+            }
+            seen.emplace_back(sql);
+            return direct_statement();
+        }
+        seen.erase(again);
+        prepared_now = true;
         auto statement = std::make_unique<Statement>(dbc);
         statement->prepare(sql);
         if (prepared.size() == prepared_limit) {
@@ -308,8 +323,13 @@ Connection::Result Connection::query(std::string_view sql) {
     notify_statement(sql);
     return noting_loss(lost_, [&] {
         try {
-            Statement& statement = handles_->prepared_statement(sql);
-            statement.run_prepared();
+            bool prepared = false;
+            Statement& statement = handles_->statement_for(sql, prepared);
+            if (prepared) {
+                statement.run_prepared();
+            } else {
+                statement.exec(sql);
+            }
             Result result = fetch_all(statement);
             statement.close_cursor();
             return result;

@@ -167,7 +167,7 @@ void Line::set_x2(float x2) {
 }
 
 void Line::refresh() {
-    owner_->repaint();
+    owner_->repaint(bounds());
 }
 
 void Line::paint(QPainter& painter) const {
