@@ -159,7 +159,8 @@ void generate(Form1& form, float progress_end) {
     form.progress.set_x2(start);
     const double step = static_cast<double>(width) / static_cast<double>(npcs.size());
     double sum = 0;
-    const std::string of_total = "/" + number_to_text(static_cast<std::int64_t>(npcs.size()));
+    std::string of_total = number_to_text(static_cast<std::int64_t>(npcs.size()));
+    of_total.insert(0, 1, '/');
     for (std::size_t k = 0; k < npcs.size(); ++k) {
         form.lx->set_caption("> " + number_to_text(static_cast<std::int64_t>(k + 1)) + of_total);
         sum += step;
