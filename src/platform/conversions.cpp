@@ -66,9 +66,12 @@ void leading_number(std::string_view text, std::string& out) {
             c = next();
         }
         bool exponent_digits = false;
+        bool significant = false;
         while (c != -1 && is_digit(static_cast<char>(c))) {
-            // Keep the exponent text short: a long run of digits only saturates it.
-            if (exponent.size() < 12) {
+            // Keep the exponent text short: past its leading zeros, which say nothing, a long
+            // run of digits only saturates it.
+            significant = significant || c != '0';
+            if (significant && exponent.size() < 12) {
                 exponent += static_cast<char>(c);
             }
             exponent_digits = true;
@@ -76,7 +79,7 @@ void leading_number(std::string_view text, std::string& out) {
             c = next();
         }
         if (exponent_digits) {
-            out += exponent;
+            out += significant ? exponent : exponent + "0";
         }
     }
 }
