@@ -291,6 +291,13 @@ const FieldCase bad_fields[] = {
     {"ItemsNotANumber", "101", "abc", "10", "50", {Ends::completed, "[Completed!] "}},
     {"ItemsNegative", "101", "-3", "10", "50", {Ends::completed, "[Completed!] "}},
     {"ItemsHuge", "101", "1e9", "10", "50", {Ends::refused, "A drop needs 100 different items"}},
+    // Found by the fuzzer: the exponent's leading zeros used to cut its digits off.
+    {"ItemsWithZerosBeforeTheExponent",
+     "101",
+     "1e+0000000000002",
+     "10",
+     "50",
+     {Ends::refused, "A drop needs 100 different items"}},
     {"ItemsMoreThanTheCategoryHas", "101", "41", "10", "50", {Ends::refused, "A drop needs 41"}},
     {"DropPercentHuge", "101", "3", "1e300", "50", {Ends::run_time_error, run_time_error}},
     {"DropPercentInfinite", "101", "3", "1e400", "50", {Ends::run_time_error, run_time_error}},
