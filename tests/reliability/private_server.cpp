@@ -1,5 +1,6 @@
 #include "private_server.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,6 +68,31 @@ void set_env(const char* name, const std::string& value) {
     ::setenv(name, value.c_str(), 1);
 }
 
+// Runs a shell script in a session of its own, its standard streams on /dev/null and no other
+// descriptor of ours inherited (ctest waits for its pipes to close); 0 when it cannot start.
+pid_t spawn_detached(const std::string& script) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::vector<std::string> args = {"/bin/sh", "-c", script};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int rc = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return rc == 0 ? child : 0;
+}
+
 }  // namespace
 
 std::string shell_quote(const std::string& text) {
@@ -129,6 +155,11 @@ PrivateServer::PrivateServer() {
         start = end == std::string::npos ? cmdline.size() : end + 1;
     }
 
+    // A test killed from outside (a timeout) runs no destructor: the server must not outlive it.
+    reaper_ = spawn_detached("while kill -0 " + std::to_string(::getpid()) +
+                             " 2>/dev/null; do sleep 1; done; exec " + shell_quote(sandbox_script) +
+                             " stop " + shell_quote(directory_) + " --clean >/dev/null 2>&1");
+
     const char* previous = std::getenv("LOOTMAKER_TEST_HOST");
     had_host_ = previous != nullptr;
     saved_host_ = had_host_ ? previous : "";
@@ -150,9 +181,13 @@ PrivateServer::~PrivateServer() {
     } catch (const std::exception& error) {
         ADD_FAILURE() << "stopping the private server failed: " << error.what();
     }
-    // A restarted server is this process's child: reap it.
+    // A restarted server is this process's child, and so is the reaper: reap them.
     if (last > 0) {
         ::waitpid(last, nullptr, WNOHANG);
+    }
+    if (reaper_ > 0) {
+        ::kill(reaper_, SIGTERM);
+        ::waitpid(reaper_, nullptr, 0);
     }
 }
 
@@ -198,25 +233,9 @@ void PrivateServer::restart() {
         std::filesystem::remove(directory_ / stale);
     }
     // Own session, no inherited descriptors but a log: the server outlives nothing of ours.
-    const std::string script = "exec " + command_line_ + " </dev/null >>" +
-                               shell_quote(directory_ / "mysqld.out") + " 2>&1";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    std::vector<std::string> args = {"/bin/sh", "-c", script};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int rc = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ASSERT_EQ(rc, 0) << "the server could not be started again";
+    const pid_t server = spawn_detached("exec " + command_line_ + " >>" +
+                                        shell_quote(directory_ / "mysqld.out") + " 2>&1");
+    ASSERT_GT(server, 0) << "the server could not be started again";
     ASSERT_TRUE(wait_until([&] { return answering(); }, 600, std::chrono::milliseconds(100)))
         << "the restarted server does not answer; see " << directory_ / "mysqld.err";
 }

@@ -39,6 +39,7 @@ class PrivateServer {
   private:
     std::filesystem::path directory_;
     int port_ = 0;
+    pid_t reaper_ = 0;          // stops the server if this process dies without doing so
     std::string command_line_;  // shell-quoted, as the server was first started
     std::string saved_host_;
     bool had_host_ = false;
