@@ -240,7 +240,8 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     expect_nothing_dangling();
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, DeletionKilled, ::testing::Values(Moment::anywhere), moment_name);
+INSTANTIATE_TEST_SUITE_P(Server, DeletionKilled, ::testing::Values(Moment::early, Moment::anywhere),
+                         moment_name);
 
 class RepairKilled : public ServerKilled, public ::testing::WithParamInterface<Moment> {
   protected:
