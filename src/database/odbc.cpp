@@ -160,22 +160,13 @@ Value read_cell(Statement& statement, SQLUSMALLINT column, Kind kind) {
     return Value(std::move(text));
 }
 
-// The driver's and the client library's ways of saying that the server link is gone: SQLSTATE
-// class 08, "server has gone away", "lost connection during query", "lost connection at
-// handshake".
-bool is_connection_lost(const DbError& error) {
-    const long native = error.number();
-    return error.sqlstate().rfind("08", 0) == 0 || native == 2006 || native == 2013 ||
-           native == 2055;
-}
-
 // Runs a call, noting a lost server connection before its error goes on.
 template <typename Call>
 auto noting_loss(bool& lost, Call call) {
     try {
         return call();
     } catch (const DbError& error) {
-        if (is_connection_lost(error)) {
+        if (error.connection_lost()) {
             lost = true;
         }
         throw;
