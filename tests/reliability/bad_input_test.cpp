@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ struct IniCase {
     std::optional<std::string> content;
 };
 
+void PrintTo(const IniCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string filled(std::string text, const testing::TestDatabase& db) {
     const std::pair<std::string, std::string> fields[] = {
         {"{host}", testing::TestDatabase::host()},
@@ -260,6 +265,10 @@ struct FieldCase {
     Expected expected;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadField : public BadInput, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(BadField, ExecuteWritesWholeDropsOrNothing) {
@@ -327,6 +336,10 @@ struct PasteCase {
     Expected expected;
 };
 
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadPaste : public BadInput, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(BadPaste, ExecuteWritesWholeDropsOrNothing) {
@@ -383,6 +396,10 @@ struct RuleCase {
     Expected execute;  // of "Execute" with the rule in force
     Expected test;     // of "Test Query" after it
 };
+
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadRule : public BadInput, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -443,6 +460,10 @@ struct TableCase {
     int command;
     Expected expected;
 };
+
+void PrintTo(const TableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenDatabase : public BadInput, public ::testing::WithParamInterface<TableCase> {};
 

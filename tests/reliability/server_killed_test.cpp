@@ -32,6 +32,10 @@ std::string moment_name(const ::testing::TestParamInfo<Moment>& info) {
     return info.param == Moment::early ? "Early" : "Anywhere";
 }
 
+void PrintTo(Moment moment, std::ostream* out) {
+    *out << (moment == Moment::early ? "early" : "anywhere");
+}
+
 std::string joined(const std::vector<std::string>& texts) {
     std::string all;
     for (const std::string& text : texts) {
