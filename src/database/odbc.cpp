@@ -153,7 +153,7 @@ Value read_cell(Statement& statement, SQLUSMALLINT column, Kind kind) {
     }
     if (kind == Kind::decimal) {
         if (text.find_first_of(".eE") == std::string::npos && text.size() < 19) {
-            return Value(static_cast<std::int64_t>(std::stoll(text)));
+            return Value(static_cast<std::int64_t>(std::strtoll(text.c_str(), nullptr, 10)));
         }
         return Value(std::strtod(text.c_str(), nullptr));
     }

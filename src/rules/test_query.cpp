@@ -1,5 +1,6 @@
 #include "rules/test_query.h"
 
+#include "database/db_error.h"
 #include "database/module1.h"
 #include "main_window/form1.h"
 #include "main_window/forms.h"
@@ -35,8 +36,13 @@ void test_query(CommandButton& button) {
             button.set_caption("Working..");
             try {
                 count_matching_items(button);
-            } catch (const AppError&) {
-                // Only a refused or failing query lands here: connect_db's FatalError passes on.
+            } catch (const AppError& error) {
+                // Only a refused or failing query lands here: connect_db's FatalError passes on,
+                // and so does a lost server, which says nothing about the rule.
+                const auto* db_error = dynamic_cast<const DbError*>(&error);
+                if (db_error != nullptr && db_error->connection_lost()) {
+                    throw;
+                }
                 button.set_caption(test_caption);
                 show_message("Error in Query - check the field names and syntax");
                 rule_clause.clear();

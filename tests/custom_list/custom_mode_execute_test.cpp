@@ -70,7 +70,7 @@ TEST_F(CustomModeExecute, DrawsOnlyThePastedIdsAndNamesTheSelectedCategory) {
         {"LastRowUnended",
          "Sword\t1001\r\nShield\t1002\r\nHelm\t1003",
          0,
-         "2",
+         "3",
          "3",
          {"1001", "1002", "1003"},
          "lvl_01-10_CUSTOM_armour"},

@@ -193,5 +193,24 @@ TEST_F(TestQuery, WaitsWhileALongCommandRuns) {
     EXPECT_TRUE(w->Command3->isEnabled());
 }
 
+TEST_F(TestQuery, ALostServerIsNoFaultOfTheRule) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    click(w->Command3);
+    ASSERT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
+    // The server drops the program's connection between two tests.
+    for (const std::string& id :
+         db->column("SELECT id FROM information_schema.processlist WHERE db = '" + db->name() +
+                    "' AND id <> CONNECTION_ID()")) {
+        db->exec("KILL " + id);
+    }
+    log->messages.clear();
+    click(w->Command3);
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_EQ(log->messages[0].rfind("Run-time error '", 0), 0u) << log->messages[0];
+    EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(w->Command3->caption(), "Test Query");
+}
+
 }  // namespace
 }  // namespace lootmaker
