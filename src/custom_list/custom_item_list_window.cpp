@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "custom_list/pasted_item_list.h"
-#include "custom_list/wrap_guard.h"
 #include "database/module1.h"
 #include "main_window/form1.h"
 #include "main_window/form1_layout.h"
@@ -44,7 +43,6 @@ CustomItemListWindow::CustomItemListWindow()
     palette.setColor(QPalette::Text, white);
     palette.setColor(QPalette::Base, navy);
     customlist->setPalette(palette);
-    keep_wrapping_fast(customlist);
 
     ok = new CommandButton(this, "ok", {24, 272, 33, 33}, "GO");
     Command2 = new CommandButton(this, "Command2", {96, 272, 73, 33}, "Nevermind");

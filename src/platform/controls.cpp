@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/text.h"
+#include "platform/wrap_guard.h"
 
 namespace lootmaker {
 
@@ -78,6 +79,7 @@ MultiLineBox::MultiLineBox(QWidget* parent, const char* name, const Rect& rect)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    keep_wrapping_fast(this);
     // Tab moves the focus on, as in every box of the program; pasted tabs stay in the text.
     setTabChangesFocus(true);
 }

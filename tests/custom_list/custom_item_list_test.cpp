@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "custom_list/wrap_guard.h"
+#include "platform/wrap_guard.h"
 #include "database/module1.h"
 #include "main_window/forms.h"
 #include "platform/command_lock.h"

@@ -1,4 +1,4 @@
-#include "custom_list/wrap_guard.h"
+#include "platform/wrap_guard.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
