@@ -313,18 +313,23 @@ void Connection::execute(std::string_view sql) {
 Connection::Result Connection::query(std::string_view sql) {
     notify_statement(sql);
     return noting_loss(lost_, [&] {
+        Statement* used = nullptr;
         try {
             bool prepared = false;
-            Statement& statement = handles_->statement_for(sql, prepared);
+            used = &handles_->statement_for(sql, prepared);
             if (prepared) {
-                statement.run_prepared();
+                used->run_prepared();
             } else {
-                statement.exec(sql);
+                used->exec(sql);
             }
-            Result result = fetch_all(statement);
-            statement.close_cursor();
+            Result result = fetch_all(*used);
+            used->close_cursor();
             return result;
         } catch (const DbError&) {
+            // No cursor stays open on a connection that may go back to the pool.
+            if (used != nullptr) {
+                used->close_cursor();
+            }
             handles_->forget(sql);
             throw;
         }

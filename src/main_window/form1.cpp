@@ -226,7 +226,8 @@ void Form1::Form_Load() {
     for (const char* entry : layout::level_entries) {
         level->addItem(QString::fromLatin1(entry));
     }
-    level->setCurrentRow(-1);
+    // No entry is current either, so the list picks none when it takes the focus.
+    level->setCurrentIndex(QModelIndex());
     read_db_ini();
     level_low = "01";
     level_high = "10";

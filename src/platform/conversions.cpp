@@ -142,6 +142,10 @@ std::int16_t floor_to_int16(double value) {
     return checked<std::int16_t>(std::floor(value));
 }
 double floor_whole(double value) {
+    // A field too large for any number has no whole value to write into a statement.
+    if (!std::isfinite(value)) {
+        throw_overflow();
+    }
     return std::floor(value);
 }
 

@@ -18,7 +18,8 @@ std::string number_to_text_whole(double value);
 std::int16_t round_to_int16(double value);
 std::int32_t round_to_int32(double value);
 
-// Largest whole number not above the value; out of range throws an overflow error.
+// Largest whole number not above the value; out of range (or not finite) throws an overflow
+// error.
 std::int16_t floor_to_int16(double value);
 double floor_whole(double value);
 

@@ -22,6 +22,11 @@ TEST_F(MainWindow, StartUp) {
         EXPECT_EQ(form->level->entry(i), entries[i]);
     }
     EXPECT_EQ(form->level->currentRow(), -1);
+    form->activateWindow();
+    form->level->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(form->level->currentRow(), -1) << "taking the focus picks no entry";
+    EXPECT_TRUE(form->level->selectedItems().isEmpty());
     EXPECT_EQ(level_low, "01");
     EXPECT_EQ(level_high, "10");
     EXPECT_EQ(form->statistical->caption(),

@@ -293,16 +293,22 @@ TEST_F(Execute, RefusalsWriteNothingAndReturnToIdle) {
     }
 }
 
-TEST_F(Execute, AShareOutsideTheWholeRangeIsAnOverflow) {
+TEST_F(Execute, FieldsOutsideTheirRangeAreAnOverflow) {
     add_items({101});
     add_npcs({7});
-    set_fields("40000", "10", "50", "1");
-    execute();
-    ASSERT_EQ(log->messages.size(), 1u);
-    EXPECT_EQ(log->messages[0], "Run-time error '6':\r\n\r\nOverflow");
-    expect_nothing_written();
-    expect_idle();
-    EXPECT_TRUE(log->program_ends.empty());
+    const std::vector<std::vector<const char*>> fields = {
+        {"40000", "10", "50"}, {"101", "1e400", "50"}, {"101", "10", "-1e999"}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(std::string(f[0]) + " " + f[1] + " " + f[2]);
+        set_fields(f[0], f[1], f[2], "1");
+        log->messages.clear();
+        execute();
+        ASSERT_EQ(log->messages.size(), 1u);
+        EXPECT_EQ(log->messages[0], "Run-time error '6':\r\n\r\nOverflow");
+        expect_nothing_written();
+        expect_idle();
+        EXPECT_TRUE(log->program_ends.empty());
+    }
 }
 
 TEST_F(Execute, AFailedInsertLeavesNoHalfMadeDrop) {

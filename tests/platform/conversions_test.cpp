@@ -78,6 +78,8 @@ TEST(WholeNumbers, Floor) {
     EXPECT_EQ(floor_to_int16(-0.5), -1);
     EXPECT_EQ(floor_to_int16(25.9), 25);
     EXPECT_EQ(floor_whole(-0.5), -1);
+    EXPECT_THROW(floor_whole(number_from_text("1e400")), AppError);
+    EXPECT_THROW(floor_whole(-number_from_text("1e999")), AppError);
 }
 
 TEST(WholeTextAsNumber, AcceptsOnlyOneNumber) {
