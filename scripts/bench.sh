@@ -8,22 +8,10 @@ scripts/setup.sh
 build=${LOOTMAKER_BUILD_DIR:-$root/build-bench}
 LOOTMAKER_BUILD_DIR=$build scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DLOOTMAKER_BENCH=ON
 
-sandbox=$(mktemp -d /tmp/lootmaker-bench.XXXXXX)
-cleanup() { scripts/sandbox-db.sh stop "$sandbox" --clean >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-scripts/sandbox-db.sh start "$sandbox" >/dev/null
-# shellcheck disable=SC1091
-source "$sandbox/env"
-for account in "'$SANDBOX_USER'@'127.0.0.1'" "'$SANDBOX_USER'@'localhost'" "'$SANDBOX_USER'@'%'"; do
-    scripts/sandbox-db.sh sql "$sandbox" "GRANT ALL PRIVILEGES ON *.* TO $account" >/dev/null
-done
-export ODBCSYSINI=$sandbox LOOTMAKER_SANDBOX=$sandbox QT_QPA_PLATFORM=offscreen SANDBOX_PORT
-export LOOTMAKER_TEST_HOST="127.0.0.1;PORT=$SANDBOX_PORT"
-export LOOTMAKER_TEST_USER=$SANDBOX_USER LOOTMAKER_TEST_PASSWORD=$SANDBOX_PASSWORD
-
-filter=${1:-}
-for program in "$build"/bench/*_bench; do
-    [[ -z $filter || $program == *"$filter"* ]] || continue
-    echo "== ${program##*/}"
-    "$program"
-done
+# shellcheck disable=SC2016
+scripts/with-sandbox.sh bash -c '
+    for program in "$1"/bench/*_bench; do
+        [[ -z $2 || $program == *"$2"* ]] || continue
+        echo "== ${program##*/}"
+        "$program"
+    done' bench "$build" "${1:-}"
