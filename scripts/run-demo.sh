@@ -12,7 +12,7 @@ demo=${LOOTMAKER_DEMO_DIR:-/tmp/lootmaker-demo}
 scripts/sandbox-db.sh stop "$demo" >/dev/null 2>&1 || true
 mkdir -p "$demo"
 port=$(scripts/sandbox-db.sh start "$demo")
-trap 'scripts/sandbox-db.sh stop "$demo" >/dev/null 2>&1 || true' EXIT
+trap '"$root/scripts/sandbox-db.sh" stop "$demo" >/dev/null 2>&1 || true' EXIT
 scripts/sandbox-db.sh load "$demo" sql/schema.sql sql/sample_data.sql
 echo "run-demo: sample game database on 127.0.0.1:$port, settings in $demo/db.ini" >&2
 
