@@ -18,11 +18,6 @@ namespace {
 
 const int npcs = 10000;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // NPCs 1 to 10,000 without a loot table beside as many with one; nothing repaired yet.
 void reset(testing::TestDatabase& db) {
     db.exec("DELETE FROM lootdrop WHERE id > 5000");
@@ -83,8 +78,8 @@ int main(int argc, char** argv) {
         client.push_back(bench::replay_with_client(db.name(), stream));
         replayed = db.scalar("SELECT COUNT(*) FROM loottable WHERE id > 5000");
     }
-    const double tool_time = median(tool);
-    const double client_time = median(client);
+    const double tool_time = bench::median(tool);
+    const double client_time = bench::median(client);
 
     std::printf("NPCs repaired: %lld (timed run %lld, replayed %lld), statements: %zu\n", repaired,
                 timed, replayed, stream.size());

@@ -15,14 +15,7 @@
 
 using namespace lootmaker;
 
-namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -59,8 +52,8 @@ int main(int argc, char** argv) {
         tool.push_back(bench::seconds([&] { form.Command3->click(); }));
         client.push_back(bench::replay_with_client(db.name(), queries));
     }
-    const double tool_time = median(tool);
-    const double client_time = median(client);
+    const double tool_time = bench::median(tool);
+    const double client_time = bench::median(client);
     std::printf("lootdrop rows: %lld, queries: %zu, first cell: %s",
                 db.scalar("SELECT COUNT(*) FROM lootdrop"), queries.size(),
                 form.lvls[1]->caption().substr(0, 5).c_str());

@@ -41,14 +41,6 @@ struct Expected {
     std::string message;
 };
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts) {
-        all += "[" + text + "] ";
-    }
-    return all;
-}
-
 // The world of every case: 50 NPCs with loot tables, 40 armour items, two repair candidates,
 // and a hand-made drop that nothing may touch.
 class BadInput : public testing::Form1Test {
@@ -77,12 +69,12 @@ class BadInput : public testing::Form1Test {
         const auto& messages = log->messages;
         switch (expected.ends) {
             case Ends::completed:
-                EXPECT_EQ(joined(messages), expected.message);
+                EXPECT_EQ(testing::joined(messages), expected.message);
                 EXPECT_TRUE(log->program_ends.empty());
                 break;
             case Ends::refused:
             case Ends::run_time_error:
-                ASSERT_EQ(messages.size(), 1u) << joined(messages);
+                ASSERT_EQ(messages.size(), 1u) << testing::joined(messages);
                 EXPECT_EQ(messages[0].rfind(expected.message, 0), 0u) << messages[0];
                 EXPECT_EQ(messages[0].rfind(run_time_error, 0) == 0,
                           expected.ends == Ends::run_time_error)

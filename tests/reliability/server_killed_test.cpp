@@ -36,14 +36,6 @@ void PrintTo(Moment moment, std::ostream* out) {
     *out << (moment == Moment::early ? "early" : "anywhere");
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts) {
-        all += "[" + text + "] ";
-    }
-    return all;
-}
-
 class ServerKilled : public testing::Form1Test {
   protected:
     void SetUp() override {
@@ -85,7 +77,7 @@ class ServerKilled : public testing::Form1Test {
     // One message: a run-time error that ended the command, or the connection message with the
     // end of the program.
     void expect_failure_reported() {
-        ASSERT_EQ(log->messages.size(), 1u) << joined(log->messages);
+        ASSERT_EQ(log->messages.size(), 1u) << testing::joined(log->messages);
         const std::string& message = log->messages.front();
         std::cerr << "reported: " << message.substr(0, message.find('\r')) << " / "
                   << message.substr(message.rfind('\n') + 1) << "\n";
@@ -160,7 +152,7 @@ TEST_F(ServerKilled, BetweenCommandsTheNextCommandFailsAndTheOneAfterTheReturnWo
     }
     log->messages.clear();
     click(form->Command3);
-    EXPECT_TRUE(log->messages.empty()) << joined(log->messages);
+    EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(form->lvls[1]->caption().substr(0, 3), "1\r\n");
 }
 
@@ -238,7 +230,7 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
 
     log->messages.clear();
     click(form->Command1);
-    EXPECT_TRUE(log->messages.empty()) << joined(log->messages);
+    EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl_01-10%'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
@@ -293,7 +285,7 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
 
     log->messages.clear();
     click(form->Command4);
-    EXPECT_TRUE(log->messages.empty()) << joined(log->messages);
+    EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(form->Command4->caption(), "Repaired");
     EXPECT_EQ(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     expect_repair_whole();

@@ -24,6 +24,14 @@ std::vector<std::string> StatementLog::starting_with(const std::string& prefix) 
     return found;
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) {
+        all += "[" + text + "] ";
+    }
+    return all;
+}
+
 MessageLog::MessageLog() {
     set_message_handler([this](const std::string& text) { messages.push_back(text); });
     set_end_program_handler([this](int status) { program_ends.push_back(status); });

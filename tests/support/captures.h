@@ -15,6 +15,9 @@ class StatementLog {
     std::vector<std::string> starting_with(const std::string& prefix) const;
 };
 
+// Texts in brackets, one after the other, for failure output.
+std::string joined(const std::vector<std::string>& texts);
+
 // Message boxes answered at once and program ends recorded instead of carried out.
 class MessageLog {
   public:
