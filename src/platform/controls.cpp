@@ -127,10 +127,13 @@ void CommandButton::make_graphical(const QColor& background) {
     wrapped_->setTextFormat(Qt::PlainText);
     wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
     set_caption(caption_);
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #e0e0a0; }"
-                                 "QPushButton:pressed { border-style: inset; }"
-                                 "QPushButton:disabled { color: #808080; }")
-                      .arg(background.name()));
+    // Colours through the palette: a style sheet would make every repaint several times slower,
+    // and the repair repaints its button once per NPC.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Button, background);
+    colours.setColor(QPalette::Window, background);
+    setPalette(colours);
+    wrapped_->setPalette(colours);
 }
 
 OptionButton::OptionButton(QWidget* parent, const char* name, const Rect& rect,
