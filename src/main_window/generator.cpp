@@ -162,9 +162,10 @@ void generate(Form1& form, float progress_end) {
     std::string of_total = number_to_text(static_cast<std::int64_t>(npcs.size()));
     of_total.insert(0, 1, '/');
     for (std::size_t k = 0; k < npcs.size(); ++k) {
-        form.lx->set_caption("> " + number_to_text(static_cast<std::int64_t>(k + 1)) + of_total);
+        form.lx->set_caption_soon("> " + number_to_text(static_cast<std::int64_t>(k + 1)) +
+                                  of_total);
         sum += step;
-        form.progress.set_x2(static_cast<float>(form.progress.x1() + sum));
+        form.progress.set_x2_soon(static_cast<float>(form.progress.x1() + sum));
         do_events();
         const double roll = std::floor(static_cast<double>(random_fraction()) * 100.0) + 1.0;
         if (roll < run.npc_perc && npcs[k].loottable_id != 0) {

@@ -50,6 +50,11 @@ void Label::set_caption(const std::string& caption) {
     setText(to_display(caption));
 }
 
+void Label::set_caption_soon(const std::string& caption) {
+    caption_ = caption;
+    gate_.request([this] { setText(to_display(caption_)); });
+}
+
 void Label::set_look(const QFont& font, const QColor& text, const QColor* background,
                      Qt::Alignment alignment) {
     setFont(font);
@@ -164,11 +169,21 @@ QRect Line::bounds() const {
     return span.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
-void Line::set_x2(float x2) {
+void Line::show_change() {
     // Only the strip the line covers before and after is painted again.
-    const QRect before = bounds();
+    const QRect now = bounds();
+    owner_->update(shown_.united(now));
+    shown_ = now;
+}
+
+void Line::set_x2(float x2) {
     x2_ = x2;
-    owner_->update(before.united(bounds()));
+    show_change();
+}
+
+void Line::set_x2_soon(float x2) {
+    x2_ = x2;
+    gate_.request([this] { show_change(); });
 }
 
 void Line::refresh() {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <string>
 
+#include "platform/frame_gate.h"
+
 namespace lootmaker {
 
 struct Rect {
@@ -32,11 +34,14 @@ class Label : public QLabel {
     Label(QWidget* parent, const char* name, const Rect& rect);
     const std::string& caption() const { return caption_; }
     void set_caption(const std::string& caption);
+    // The caption at once; the label shows it within a frame.
+    void set_caption_soon(const std::string& caption);
     void set_look(const QFont& font, const QColor& text, const QColor* background,
                   Qt::Alignment alignment);
 
   private:
     std::string caption_;
+    FrameGate gate_{this};
 };
 
 // A one-line text box.
@@ -96,16 +101,21 @@ class Line {
     float x1() const { return static_cast<float>(x1_); }
     float x2() const { return static_cast<float>(x2_); }
     void set_x2(float x2);
+    // The end point at once; the line is drawn there within a frame.
+    void set_x2_soon(float x2);
     // Repaints the line's window at once.
     void refresh();
     void paint(QPainter& painter) const;
 
   private:
     QRect bounds() const;
+    void show_change();
     QWidget* owner_;
     double x1_, y1_, x2_, y2_;
     QColor colour_;
     int width_;
+    QRect shown_ = bounds();
+    FrameGate gate_{owner_};
 };
 
 inline constexpr double twips_per_pixel = 15.0;
