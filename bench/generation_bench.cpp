@@ -49,16 +49,26 @@ int main(int argc, char** argv) {
         "'Execute') AND argument NOT LIKE '%general_log%' ORDER BY event_time");
     clear_drops();
 
-    // Both timed runs with the log off.
-    const double tool = bench::seconds([&] { form.Command2->click(); });
-    const long long drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
-    clear_drops();
-    const double client = bench::replay_with_client(db.name(), stream);
-    const long long replayed = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+    // Timed runs with the log off, the tool and the client in turn: the median of the pairs'
+    // ratios holds when the machine's speed drifts.
+    const int rounds = 3;
+    std::vector<double> tool, client, ratios;
+    long long drops = 0;
+    long long replayed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        tool.push_back(bench::seconds([&] { form.Command2->click(); }));
+        drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+        clear_drops();
+        client.push_back(bench::replay_with_client(db.name(), stream));
+        replayed = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
+        clear_drops();
+        ratios.push_back(tool.back() / client.back());
+    }
 
     std::printf("drops made: %lld (replayed %lld), statements: %zu\n", drops, replayed,
                 stream.size());
-    std::printf("tool: %.3f s, client: %.3f s\n", tool, client);
-    std::printf("generation ratio: %.3f\n", tool / client);
+    std::printf("tool: %.3f s, client: %.3f s (medians of %d)\n", bench::median(tool),
+                bench::median(client), rounds);
+    std::printf("generation ratio: %.3f\n", bench::median(ratios));
     return 0;
 }
