@@ -8,14 +8,9 @@
 
 #include "database/connection_string.h"
 #include "database/db_ini.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 // The braces of odbc_value hold the value whole: it starts with "{", ends with the only
 // "}" that is not doubled, and gives the value back when the doubling is undone.

@@ -7,18 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/app_error.h"
 #include "platform/conversions.h"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,17 +6,8 @@
 #include <string_view>
 
 #include "custom_list/pasted_item_list.h"
+#include "fuzz_check.h"
 #include "platform/conversions.h"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/wrap_guard.h"
 #include "database/module1.h"
 #include "main_window/forms.h"
 #include "platform/command_lock.h"
+#include "platform/wrap_guard.h"
 #include "support/form1_fixture.h"
 
 namespace lootmaker {

@@ -93,12 +93,7 @@ class ServerKilled : public testing::Form1Test {
     // No entry row and no link points at a lootdrop that is not there; the hand-made drop is
     // as it was.
     void expect_nothing_dangling() {
-        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries e LEFT JOIN lootdrop d ON "
-                             "d.id=e.lootdrop_id WHERE d.id IS NULL"),
-                  0);
-        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loottable_entries l LEFT JOIN lootdrop d ON "
-                             "d.id=l.lootdrop_id WHERE d.id IS NULL"),
-                  0);
+        EXPECT_EQ(testing::dangling_rows(*db), 0);
         EXPECT_EQ(db->column("SELECT name FROM lootdrop WHERE id=1"),
                   std::vector<std::string>{"hand made"});
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=1"), 2);

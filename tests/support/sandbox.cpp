@@ -168,6 +168,15 @@ std::vector<std::string> TestDatabase::column(const std::string& query) {
     return result;
 }
 
+long long dangling_rows(TestDatabase& db) {
+    return db.scalar(
+               "SELECT COUNT(*) FROM lootdrop_entries e LEFT JOIN lootdrop d ON "
+               "d.id=e.lootdrop_id WHERE d.id IS NULL") +
+           db.scalar(
+               "SELECT COUNT(*) FROM loottable_entries l LEFT JOIN lootdrop d ON "
+               "d.id=l.lootdrop_id WHERE d.id IS NULL");
+}
+
 long long TestDatabase::scalar(const std::string& query) {
     return std::stoll(rows(query).at(0).at(0));
 }

@@ -42,6 +42,9 @@ class TestDatabase {
     std::filesystem::path previous_directory_;
 };
 
+// Entry rows and loot table links that point at a lootdrop which is not there.
+long long dangling_rows(TestDatabase& db);
+
 // Text of a file of the source tree.
 std::string source_file(const std::string& relative_path);
 
