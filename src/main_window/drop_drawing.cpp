@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/module1.h"
+#include "database/next_id.h"
 #include "platform/app_error.h"
 #include "platform/conversions.h"
 #include "platform/random.h"
@@ -15,13 +16,7 @@ namespace lootmaker {
 std::unique_ptr<Transaction> lootdrop() {
     connect_db();
     auto unit = std::make_unique<Transaction>(conn);
-    sql = "SELECT MAX(id) FROM lootdrop";
-    rs.open(sql, *conn);
-    const Value largest = rs.field(0);
-    // An empty table has no largest id: the first drop gets id 1.
-    const double next = largest.is_null() ? 1.0 : number_from_text(largest.as_text()) + 1;
-    lootdrop_id = round_to_int32(next);
-    rs.close();
+    lootdrop_id = round_to_int32(next_id("SELECT MAX(id) FROM lootdrop"));
     return unit;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/module1.h"
+#include "database/next_id.h"
 #include "main_window/form1.h"
 #include "main_window/form1_layout.h"
 #include "maintenance/maintenance_sql.h"
@@ -49,15 +50,6 @@ std::vector<Value> read_candidate_items() {
     }
     rs.close();
     return item_ids;
-}
-
-// The largest id of a table plus 1, read on conn; an empty table counts as largest id 0.
-double next_id(const char* largest_id_query) {
-    sql = largest_id_query;
-    rs.open(sql, *conn);
-    const Value largest = rs.field(0);
-    rs.close();
-    return (largest.is_null() ? 0.0 : number_from_text(largest.as_text())) + 1;
 }
 
 double insert_repair_drop(const std::array<Value, 4>& drawn) {
