@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "database/module1.h"
 #include "main_window/form1.h"
 #include "main_window/forms.h"
 #include "platform/message_box.h"

@@ -2,13 +2,9 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <algorithm>
 
 #include "custom_list/pasted_item_list.h"
-#include "database/module1.h"
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
-#include "main_window/forms.h"
+#include "loot/loot_state.h"
 #include "platform/app_icon.h"
 #include "platform/command_lock.h"
 #include "platform/conversions.h"
@@ -17,6 +13,8 @@
 namespace lootmaker {
 
 namespace {
+
+ItemListButtons* main_window_buttons = nullptr;
 
 const QColor navy(0, 0, 64);
 const QColor white(255, 255, 255);
@@ -28,6 +26,19 @@ std::string too_long_message(std::size_t entries) {
 }
 
 }  // namespace
+
+void set_item_list_buttons(ItemListButtons* buttons) {
+    main_window_buttons = buttons;
+}
+
+ItemListButtons* item_list_buttons() {
+    return main_window_buttons;
+}
+
+FormSlot<CustomItemListWindow>& custom_item_list() {
+    static FormSlot<CustomItemListWindow> slot;
+    return slot;
+}
 
 CustomItemListWindow::CustomItemListWindow()
     : QWidget(nullptr, Qt::Window),
@@ -71,22 +82,20 @@ void CustomItemListWindow::ok_Click() {
         return;
     }
 
-    custom_list_active = true;
-    std::fill(item_list.begin() + 1, item_list.begin() + 1 + item_list_places, 0.0);
     const std::vector<double> values = read_pasted_item_list(text);
-    std::copy(values.begin(), values.end(), item_list.begin() + 1);
+    loot.use_pasted_list(values);
 
     const std::string shown = number_to_text(static_cast<std::int64_t>(values.size()) - 1);
     show_message("Custom List Created [" + shown + " items]");
-    form1().Command6->set_caption("Custom Item List - [" + shown + " items]");
-    form1().Command5->setEnabled(false);
+    item_list_buttons()->show_item_list_caption("Custom Item List - [" + shown + " items]");
+    item_list_buttons()->enable_rules(false);
     unload();
 }
 
 void CustomItemListWindow::Command1_Click() {
     customlist->set_value("");
-    custom_list_active = false;
-    form1().Command6->set_caption(form1_layout::no_custom_list_caption);
+    loot.custom_list_active = false;
+    item_list_buttons()->show_item_list_caption(no_custom_list_caption);
 }
 
 void CustomItemListWindow::Command2_Click() {

@@ -2,10 +2,29 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <string>
 
 #include "platform/controls.h"
+#include "platform/form_slot.h"
 
 namespace lootmaker {
+
+inline constexpr const char* no_custom_list_caption = "Custom Item List - NOTHING";
+
+// The main window's buttons that follow the item list: the one that opens this window names the
+// list in force, and the rules button is off while a pasted list is in force.
+class ItemListButtons {
+  public:
+    virtual void show_item_list_caption(const std::string& caption) = 0;
+    virtual void enable_rules(bool enabled) = 0;
+
+  protected:
+    ~ItemListButtons() = default;
+};
+
+// The main window registers its buttons while it lives.
+void set_item_list_buttons(ItemListButtons* buttons);
+ItemListButtons* item_list_buttons();
 
 // "List of Items": turns pasted text into the item list used instead of the category's items.
 class CustomItemListWindow : public QWidget {
@@ -31,5 +50,8 @@ class CustomItemListWindow : public QWidget {
 
     QPixmap background_;
 };
+
+// The window, reached by its name from any window.
+FormSlot<CustomItemListWindow>& custom_item_list();
 
 }  // namespace lootmaker

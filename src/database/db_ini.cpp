@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "platform/app_error.h"
 
 namespace lootmaker {
@@ -88,11 +88,11 @@ void read_db_ini() {
         content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     const DbSettings settings = parse_db_ini(content);
-    host = settings.host;
-    user = settings.user;
-    password = settings.password;
-    database = settings.database;
-    game_folder = settings.game_folder;
+    session.host = settings.host;
+    session.user = settings.user;
+    session.password = settings.password;
+    session.database = settings.database;
+    session.game_folder = settings.game_folder;
     if (!settings.valid()) {
         throw FatalError(db_ini_invalid_message);
     }

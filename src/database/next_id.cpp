@@ -1,15 +1,15 @@
 #include "database/next_id.h"
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "platform/conversions.h"
 
 namespace lootmaker {
 
-double next_id(const std::string& largest_id_query) {
-    sql = largest_id_query;
-    rs.open(sql, *conn);
-    const Value largest = rs.field(0);
-    rs.close();
+double next_id(DbSession& session, const std::string& largest_id_query) {
+    session.sql = largest_id_query;
+    session.rs.open(session.sql, *session.conn);
+    const Value largest = session.rs.field(0);
+    session.rs.close();
     return (largest.is_null() ? 0.0 : number_from_text(largest.as_text())) + 1;
 }
 

@@ -23,10 +23,14 @@ void Recordset::close() {
     position_ = 0;
 }
 
+void throw_object_closed() {
+    throw AppError(error_numbers::object_closed,
+                   "Operation is not allowed when the object is closed.");
+}
+
 void Recordset::require_open() const {
     if (!open_) {
-        throw AppError(error_numbers::object_closed,
-                       "Operation is not allowed when the object is closed.");
+        throw_object_closed();
     }
 }
 

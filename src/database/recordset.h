@@ -10,6 +10,9 @@ namespace lootmaker {
 
 class DbConnection;
 
+// The error of a use of a recordset that is not open.
+[[noreturn]] void throw_object_closed();
+
 // A static recordset: the whole result is fetched when it opens.
 class Recordset {
   public:

@@ -7,16 +7,10 @@
 #include <QScreen>
 
 #include "custom_list/custom_item_list_window.h"
-#include "custom_list/remove_item_list.h"
 #include "database/db_ini.h"
-#include "database/module1.h"
+#include "loot/loot_categories.h"
+#include "loot/loot_state.h"
 #include "main_window/form1_layout.h"
-#include "main_window/forms.h"
-#include "main_window/generator.h"
-#include "main_window/loot_categories.h"
-#include "maintenance/drop_deletion.h"
-#include "maintenance/drop_statistics.h"
-#include "maintenance/loot_repair.h"
 #include "platform/app_error.h"
 #include "platform/app_icon.h"
 #include "platform/command_lock.h"
@@ -77,9 +71,14 @@ Form1::Form1()
     build_inputs();
     build_buttons();
     set_tab_order();
+    set_item_list_buttons(this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    if (item_list_buttons() == this) {
+        set_item_list_buttons(nullptr);
+    }
+}
 
 void Form1::build_labels() {
     Label8 = new Label(this, "Label8", {208, 3, 89, 17});
@@ -156,6 +155,10 @@ void Form1::build_inputs() {
         op[i]->setFont(option_font);
         colours(op[i], QColor(0xFF, 0xFF, 0x80), navy);
         op[i]->setAutoFillBackground(false);
+        // The loot state follows the options, so that a window without them (the rule test)
+        // finds the category in force.
+        QObject::connect(op[i], &QAbstractButton::toggled, this,
+                         [this] { Generate_item_class_sql(); });
     }
     op[0]->setChecked(true);
 
@@ -181,8 +184,7 @@ void Form1::build_buttons() {
     Command1->setToolTip(layout::delete_tooltip);
     Command2 = new CommandButton(this, "Command2", {432, 48, 105, 49}, "Execute");
     Command5 = new CommandButton(this, "Command5", {536, 192, 105, 17}, "Rules");
-    Command6 =
-        new CommandButton(this, "Command6", {432, 232, 177, 17}, layout::no_custom_list_caption);
+    Command6 = new CommandButton(this, "Command6", {432, 232, 177, 17}, no_custom_list_caption);
     clearlist = new CommandButton(this, "clearlist", {616, 232, 105, 17}, "Remove Item List");
     Command3 = new CommandButton(this, "Command3", {120, 336, 105, 17}, "Show Stats");
     Command4 = new CommandButton(this, "Command4", {552, 600, 201, 17}, layout::repair_caption);
@@ -229,12 +231,12 @@ void Form1::Form_Load() {
     // No entry is current either, so the list picks none when it takes the focus.
     level->setCurrentIndex(QModelIndex());
     read_db_ini();
-    level_low = "01";
-    level_high = "10";
-    for (const char* title : layout::category_names) {
-        statistical->set_caption(statistical->caption() + title + "\r\n");
+    loot.level_low = "01";
+    loot.level_high = "10";
+    for (const LootCategory& category : loot_categories) {
+        statistical->set_caption(statistical->caption() + category.statistics_name + "\r\n");
     }
-    items_per_drop = round_to_int16(number_from_text(item_max->value()));
+    loot.items_per_drop = round_to_int16(number_from_text(item_max->value()));
 }
 
 void Form1::level_Click() {
@@ -243,8 +245,8 @@ void Form1::level_Click() {
         return;
     }
     const std::string entry = selected->text().toStdString();
-    level_low = entry.substr(0, 2);
-    level_high = entry.size() >= 2 ? entry.substr(entry.size() - 2) : entry;
+    loot.level_low = entry.substr(0, 2);
+    loot.level_high = entry.size() >= 2 ? entry.substr(entry.size() - 2) : entry;
 }
 
 void Form1::item_max_Change() {
@@ -255,7 +257,7 @@ void Form1::item_max_Change() {
             item_max->set_value("100");
         }
         try {
-            items_per_drop = round_to_int16(number_from_text(item_max->value()));
+            loot.items_per_drop = round_to_int16(number_from_text(item_max->value()));
             return;
         } catch (const AppError&) {
             // Out of the 16-bit range: the fallback below.
@@ -281,22 +283,6 @@ void Form1::Command6_Click() {
     custom_item_list().show();
 }
 
-void Form1::Command1_Click() {
-    delete_generated_drops(*this);
-}
-void Form1::Command2_Click() {
-    execute_generation(*this);
-}
-void Form1::Command3_Click() {
-    show_drop_statistics(*this);
-}
-void Form1::Command4_Click() {
-    repair_npcs_without_loot(*this);
-}
-void Form1::clearlist_Click() {
-    remove_item_list(*this);
-}
-
 void Form1::Generate_item_class_sql() {
     int selected = -1;
     for (int i = 0; i < 12; ++i) {
@@ -305,7 +291,15 @@ void Form1::Generate_item_class_sql() {
             break;
         }
     }
-    select_loot_category(selected);
+    select_loot_category(loot, selected);
+}
+
+void Form1::show_item_list_caption(const std::string& caption) {
+    Command6->set_caption(caption);
+}
+
+void Form1::enable_rules(bool enabled) {
+    Command5->setEnabled(enabled);
 }
 
 void Form1::paintEvent(QPaintEvent*) {

@@ -4,15 +4,16 @@
 #include <QWidget>
 #include <array>
 
+#include "custom_list/custom_item_list_window.h"
 #include "platform/controls.h"
 
 namespace lootmaker {
 
 class WindowDrag;
 
-// The main window. Controls keep their design names; the commands behind the buttons live in
-// their own files and take the window.
-class Form1 : public QWidget {
+// The main window. Controls keep their design names; the handlers of the command buttons are in
+// form1_commands.cpp, around operations that know no window.
+class Form1 : public QWidget, private ItemListButtons {
   public:
     Form1();
     ~Form1() override;
@@ -66,6 +67,9 @@ class Form1 : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void show_item_list_caption(const std::string& caption) override;
+    void enable_rules(bool enabled) override;
+
     void build_labels();
     void build_inputs();
     void build_buttons();

@@ -10,20 +10,6 @@ inline constexpr int height = 620;
 inline constexpr std::array<const char*, 8> level_entries = {"01-10", "11-20", "21-30", "31-40",
                                                              "41-50", "51-60", "61-99", "65-99"};
 
-// Row titles of the statistics grid, rows 1 to 12.
-inline constexpr std::array<const char*, 12> category_names = {"armour",
-                                                               "weapon",
-                                                               "higher lvl misc",
-                                                               "All lvl misc",
-                                                               "shields",
-                                                               "General Food Items",
-                                                               "Spells/Songs",
-                                                               "potions",
-                                                               "Drums/Arrows/Crafted Rings",
-                                                               "Ales/Drinks",
-                                                               "idols charms trinkets",
-                                                               "high level augment items/Solvents"};
-
 inline constexpr std::array<int, 12> option_widths = {89,  89, 153, 129, 89,  161,
                                                       145, 89, 233, 153, 217, 289};
 
@@ -48,7 +34,6 @@ inline constexpr const char* repair_tooltip =
 
 inline constexpr const char* delete_caption = "Delete ALL Custom Loot Drops For SELECTED Levels";
 inline constexpr const char* repair_caption = "Repair NPC's Without Lootdrops";
-inline constexpr const char* no_custom_list_caption = "Custom Item List - NOTHING";
 
 // The progress line, in twips.
 inline constexpr double progress_x1 = 9800;

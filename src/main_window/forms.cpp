@@ -2,10 +2,7 @@
 
 #include <QPointer>
 
-#include "custom_list/custom_item_list_window.h"
 #include "main_window/form1.h"
-#include "rules/help_window.h"
-#include "rules/rules_window.h"
 
 namespace lootmaker {
 
@@ -18,21 +15,6 @@ Form1& form1() {
 }
 void set_form1(Form1* window) {
     main_window = window;
-}
-
-FormSlot<RulesWindow>& rules() {
-    static FormSlot<RulesWindow> slot;
-    return slot;
-}
-
-FormSlot<HelpWindow>& help() {
-    static FormSlot<HelpWindow> slot;
-    return slot;
-}
-
-FormSlot<CustomItemListWindow>& custom_item_list() {
-    static FormSlot<CustomItemListWindow> slot;
-    return slot;
 }
 
 }  // namespace lootmaker

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "platform/form_slot.h"
+#include "custom_list/custom_item_list_window.h"
+#include "rules/help_window.h"
+#include "rules/rules_window.h"
 
 namespace lootmaker {
 
 class Form1;
-class RulesWindow;
-class HelpWindow;
-class CustomItemListWindow;
 
-// The windows of the program, each reached by its name from any window.
+// The main window, reached by its name from any window of its own folder and the tests; the
+// other windows reach theirs through their own headers.
 Form1& form1();
 void set_form1(Form1* window);
-FormSlot<RulesWindow>& rules();
-FormSlot<HelpWindow>& help();
-FormSlot<CustomItemListWindow>& custom_item_list();
 
 }  // namespace lootmaker

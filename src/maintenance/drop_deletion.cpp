@@ -3,26 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "maintenance/maintenance_sql.h"
-#include "platform/runtime.h"
 
 namespace lootmaker {
 
-namespace {
-
-void run_deletion(Form1& form) {
-    if (level_low.empty() || level_high.empty()) {
-        return;
+void delete_generated_drops(const LootState& loot, DbSession& session) {
+    const std::string& low = loot.level_low;
+    const std::string& high = loot.level_high;
+    std::string& sql = session.sql;
+    session.connect_db();
+    sql = maintenance_sql::deletion_id_query(low, high);
+    if (session.open_query(sql) < 0) {
+        // Nothing is deleted, and the command ends with the error of reading the recordset
+        // that the refused query left closed.
+        throw_object_closed();
     }
-    form.Command1->set_caption("WORKING...");
-    connect_db();
-    sql = maintenance_sql::deletion_id_query(level_low, level_high);
-    open_query(sql);
 
-    // A refused id query leaves rs closed; the row count then fails before anything goes.
+    Recordset& rs = session.rs;
     const long n = rs.record_count();
     std::vector<std::string> ids;
     ids.reserve(static_cast<std::size_t>(n));
@@ -33,27 +32,17 @@ void run_deletion(Form1& form) {
     rs.close();
 
     // All or nothing: no entry or link may outlive its drop.
-    Transaction transaction(conn);
-    sql = maintenance_sql::deletion_of_drops(level_low, level_high);
-    conn->execute(sql);
+    Transaction transaction(session.conn);
+    sql = maintenance_sql::deletion_of_drops(low, high);
+    session.conn->execute(sql);
     for (const std::string& id : ids) {
         sql = maintenance_sql::deletion_of_entries(id);
-        conn->execute(sql);
+        session.conn->execute(sql);
         sql = maintenance_sql::deletion_of_links(id);
-        conn->execute(sql);
+        session.conn->execute(sql);
     }
     transaction.commit();
-    conn->close();
-
-    form.Command1->set_caption(form1_layout::delete_caption);
-    beep();
-}
-
-}  // namespace
-
-void delete_generated_drops(Form1& form) {
-    run_command([&] { run_deletion(form); },
-                [&] { form.Command1->set_caption(form1_layout::delete_caption); });
+    session.conn->close();
 }
 
 }  // namespace lootmaker

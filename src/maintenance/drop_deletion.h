@@ -2,9 +2,11 @@
 
 namespace lootmaker {
 
-class Form1;
+struct DbSession;
+struct LootState;
 
-// Deletes the generated drops of the selected level range, with their entries and links.
-void delete_generated_drops(Form1& form);
+// Deletes the generated drops of the level range, with their entries and links, all or none.
+// The range must be set.
+void delete_generated_drops(const LootState& loot, DbSession& session);
 
 }  // namespace lootmaker

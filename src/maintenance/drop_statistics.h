@@ -1,13 +1,28 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "loot/progress.h"
+
 namespace lootmaker {
 
-class Form1;
+struct DbSession;
 
-// "Show Stats": counts the generated drops per level range and category.
-void show_drop_statistics(Form1& form);
+// What the statistics tell whoever shows them, beyond their progress.
+class StatisticsProgress : public Progress {
+  public:
+    // The counts of one level list entry so far, one line per statistics row; column 1 is the
+    // first entry.
+    virtual void column(int column, const std::string& counts) = 0;
 
-// Fills the count columns lvls(1) to lvls(8), one level list entry after the other.
-void determine_custom_item_drop_stats(Form1& form);
+  protected:
+    ~StatisticsProgress() = default;
+};
+
+// Counts the generated drops of every level list entry and statistics row, one entry after the
+// other, letting events run between the entries.
+void count_generated_drops(DbSession& session, const std::vector<std::string>& entries,
+                           StatisticsProgress& progress);
 
 }  // namespace lootmaker

@@ -5,29 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/next_id.h"
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
+#include "loot/progress.h"
 #include "maintenance/maintenance_sql.h"
 #include "maintenance/repair_draw.h"
+#include "platform/app_error.h"
 #include "platform/conversions.h"
-#include "platform/message_box.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
 
 namespace lootmaker {
 
 namespace {
 
-constexpr const char* no_candidate_message =
-    "No \"cloth\" or \"rusty\" item exists, so there is nothing to put into the repair loot "
-    "drop. Nothing was repaired.";
-
-std::vector<std::int32_t> read_npcs_without_loot() {
-    connect_db();
-    sql = maintenance_sql::npcs_without_loot_query;
-    rs.open(sql, *conn);
+std::vector<std::int32_t> read_npcs_without_loot(DbSession& session) {
+    session.connect_db();
+    session.sql = maintenance_sql::npcs_without_loot_query;
+    Recordset& rs = session.rs;
+    rs.open(session.sql, *session.conn);
     std::vector<std::int32_t> npc_ids;
     while (!rs.eof()) {
         npc_ids.push_back(round_to_int32(rs.field("id").as_number()));
@@ -37,10 +32,11 @@ std::vector<std::int32_t> read_npcs_without_loot() {
     return npc_ids;
 }
 
-std::vector<Value> read_candidate_items() {
-    connect_db();
-    sql = maintenance_sql::candidate_items_query;
-    rs.open(sql, *conn);
+std::vector<Value> read_candidate_items(DbSession& session) {
+    session.connect_db();
+    session.sql = maintenance_sql::candidate_items_query;
+    Recordset& rs = session.rs;
+    rs.open(session.sql, *session.conn);
     const long count = rs.record_count();
     std::vector<Value> item_ids;
     item_ids.reserve(static_cast<std::size_t>(count));
@@ -52,43 +48,46 @@ std::vector<Value> read_candidate_items() {
     return item_ids;
 }
 
-double insert_repair_drop(const std::array<Value, 4>& drawn) {
-    connect_db();
-    Transaction transaction(conn);
-    const double drop_id = next_id(maintenance_sql::largest_lootdrop_id_query);
+double insert_repair_drop(DbSession& session, const std::array<Value, 4>& drawn) {
+    session.connect_db();
+    std::string& sql = session.sql;
+    DbConnection& conn = *session.conn;
+    Transaction transaction(session.conn);
+    const double drop_id = next_id(session, maintenance_sql::largest_lootdrop_id_query);
     const std::string drop = number_to_text_whole(drop_id);
     sql = maintenance_sql::repair_drop_insert(drop);
-    conn->execute(sql);
+    conn.execute(sql);
     for (const Value& item : drawn) {
         sql = maintenance_sql::repair_drop_entry_insert(drop, item.as_text());
-        conn->execute(sql);
+        conn.execute(sql);
     }
     transaction.commit();
     return drop_id;
 }
 
-void give_loot_table(std::int32_t npc_id, double drop_id) {
-    connect_db();
-    Transaction transaction(conn);
+void give_loot_table(DbSession& session, std::int32_t npc_id, double drop_id) {
+    session.connect_db();
+    std::string& sql = session.sql;
+    DbConnection& conn = *session.conn;
+    Transaction transaction(session.conn);
     const std::string table =
-        number_to_text_whole(next_id(maintenance_sql::largest_loottable_id_query));
+        number_to_text_whole(next_id(session, maintenance_sql::largest_loottable_id_query));
     sql = maintenance_sql::repair_table_insert(table);
-    conn->execute(sql);
+    conn.execute(sql);
     sql = maintenance_sql::repair_link_insert(table, number_to_text_whole(drop_id));
-    conn->execute(sql);
+    conn.execute(sql);
     sql = maintenance_sql::repair_npc_update(table, number_to_text(npc_id));
-    conn->execute(sql);
+    conn.execute(sql);
     transaction.commit();
 }
 
-void run_repair(Form1& form) {
-    form.lx->set_caption("WORKING...");
-    const std::vector<std::int32_t> npc_ids = read_npcs_without_loot();
-    const std::vector<Value> item_ids = read_candidate_items();
+}  // namespace
+
+void repair_npcs_without_loot(DbSession& session, Progress& progress) {
+    const std::vector<std::int32_t> npc_ids = read_npcs_without_loot(session);
+    const std::vector<Value> item_ids = read_candidate_items(session);
     if (item_ids.empty()) {
-        form.lx->set_caption(">Ready");
-        show_message(no_candidate_message);
-        return;
+        throw Refusal(no_candidate_message);
     }
 
     std::array<Value, 4> drawn;
@@ -97,30 +96,14 @@ void run_repair(Form1& form) {
         item =
             item_ids[static_cast<std::size_t>(repair_item_position(random_fraction(), count) - 1)];
     }
-    const double drop_id = insert_repair_drop(drawn);
+    const double drop_id = insert_repair_drop(session, drawn);
 
     const std::string npc_count = number_to_text(static_cast<std::int64_t>(npc_ids.size()));
     for (std::size_t k = 1; k <= npc_ids.size(); ++k) {
-        form.Command4->set_caption("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) +
-                                   "/" + npc_count);
-        form.Command4->repaint();
-        give_loot_table(npc_ids[k - 1], drop_id);
+        progress.status("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) + "/" +
+                        npc_count);
+        give_loot_table(session, npc_ids[k - 1], drop_id);
     }
-
-    form.Command4->set_caption("Repaired");
-    form.Command4->setEnabled(false);
-    form.lx->set_caption(">Ready");
-}
-
-}  // namespace
-
-void repair_npcs_without_loot(Form1& form) {
-    const std::string status = form.lx->caption();
-    run_command([&] { run_repair(form); },
-                [&] {
-                    form.Command4->set_caption(form1_layout::repair_caption);
-                    form.lx->set_caption(status);
-                });
 }
 
 }  // namespace lootmaker

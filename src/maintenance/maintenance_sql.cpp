@@ -1,11 +1,16 @@
 #include "maintenance/maintenance_sql.h"
 
+#include "loot/drop_name.h"
+
 namespace lootmaker::maintenance_sql {
 
+namespace {
+
 std::string range_pattern(const std::string& low, const std::string& high) {
-    // Backslash is the server's default LIKE escape; inside a literal "\_" stays "\_".
-    return "lvl\\_" + low + "-" + high + "\\_CUSTOM\\_%";
+    return generated_drops_pattern(level_range(low, high));
 }
+
+}  // namespace
 
 std::string deletion_id_query(const std::string& low, const std::string& high) {
     return "SELECT id from lootdrop WHERE lootdrop.name like '" + range_pattern(low, high) + "'";
@@ -24,8 +29,8 @@ std::string deletion_of_links(const std::string& id) {
 }
 
 std::string drop_count_query(const std::string& entry, const std::string& category) {
-    return "select count(id) from lootdrop where lootdrop.name = 'lvl_" + entry + "_CUSTOM_" +
-           category + "'";
+    return "select count(id) from lootdrop where lootdrop.name = '" +
+           generated_drop_name(entry, category) + "'";
 }
 
 std::string repair_drop_insert(const std::string& drop_id) {

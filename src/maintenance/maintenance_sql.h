@@ -6,9 +6,7 @@
 
 namespace lootmaker::maintenance_sql {
 
-// The generated drops of one level range, every category: "lvl_", the range and "_CUSTOM_" with
-// the underscores taken literally.
-std::string range_pattern(const std::string& low, const std::string& high);
+// The generated drops of one level range, every category.
 std::string deletion_id_query(const std::string& low, const std::string& high);
 std::string deletion_of_drops(const std::string& low, const std::string& high);
 std::string deletion_of_entries(const std::string& id);

@@ -33,6 +33,19 @@ class FatalError : public std::runtime_error {
     int exit_status_;
 };
 
+// A command that ends before writing anything, for a reason that its message gives; shown as it
+// is, after the command's controls are back at rest.
+class Refusal : public std::runtime_error {
+  public:
+    explicit Refusal(std::string message)
+        : std::runtime_error(message), message_(std::move(message)) {}
+
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
+};
+
 namespace error_numbers {
 inline constexpr long overflow = 6;
 inline constexpr long invalid_use_of_null = 94;

@@ -44,6 +44,11 @@ void run_command(const std::function<void()>& body, const std::function<void()>&
     } catch (const FatalError& fatal) {
         show_message(fatal.message());
         end_program(fatal.exit_status());
+    } catch (const Refusal& refusal) {
+        if (restore) {
+            restore();
+        }
+        show_message(refusal.message());
     } catch (const AppError& error) {
         if (restore) {
             restore();

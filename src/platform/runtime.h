@@ -16,9 +16,9 @@ void end_program(int status);
 void set_end_program_handler(std::function<void(int)> handler);
 
 // Runs one command at the event boundary: a FatalError shows its message and ends the
-// program; any other run-time error shows its number and description, runs restore (which
-// puts the command's controls back to idle) and ends only the command. Open units of database
-// work have been rolled back by then.
+// program; a Refusal runs restore (which puts the command's controls back to idle) and shows
+// its message; any other run-time error runs restore and shows its number and description.
+// Those two end only the command. Open units of database work have been rolled back by then.
 void run_command(const std::function<void()>& body, const std::function<void()>& restore = {});
 
 }  // namespace lootmaker

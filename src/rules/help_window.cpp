@@ -1,11 +1,15 @@
 #include "rules/help_window.h"
 
-#include "main_window/forms.h"
 #include "platform/window_drag.h"
 #include "rules/rule_examples.h"
 #include "rules/window_look.h"
 
 namespace lootmaker {
+
+FormSlot<HelpWindow>& help() {
+    static FormSlot<HelpWindow> slot;
+    return slot;
+}
 
 HelpWindow::HelpWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), drag_(new WindowDrag(this)) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/form_slot.h"
 
 namespace lootmaker {
 
@@ -23,5 +24,8 @@ class HelpWindow : public QWidget {
   private:
     WindowDrag* drag_;
 };
+
+// The window, reached by its name from any window.
+FormSlot<HelpWindow>& help();
 
 }  // namespace lootmaker

@@ -3,8 +3,8 @@
 #include <QFocusEvent>
 #include <QPainter>
 
-#include "database/module1.h"
-#include "main_window/forms.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "platform/command_lock.h"
 #include "platform/window_drag.h"
 #include "rules/help_window.h"
@@ -13,6 +13,11 @@
 #include "rules/window_look.h"
 
 namespace lootmaker {
+
+FormSlot<RulesWindow>& rules() {
+    static FormSlot<RulesWindow> slot;
+    return slot;
+}
 
 RulesWindow::RulesWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
@@ -51,7 +56,7 @@ void RulesWindow::Form_Load() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     r->set_value(r->value() + default_rule);
     if (!r->value().empty()) {
-        rule_clause = " AND " + r->value();
+        loot.rule_clause = " AND " + r->value();
     }
 }
 
@@ -61,7 +66,7 @@ void RulesWindow::Form_MouseMove(int buttons, int, int x, int y) {
 
 void RulesWindow::r_LostFocus() {
     if (!r->value().empty()) {
-        rule_clause = " AND " + r->value();
+        loot.rule_clause = " AND " + r->value();
     }
 }
 
@@ -70,9 +75,9 @@ void RulesWindow::ok_Click() {
 }
 
 void RulesWindow::Command2_Click() {
-    rule_clause.clear();
+    loot.rule_clause.clear();
     r->set_value("");
-    sql.clear();
+    session.sql.clear();
     rules().unload();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/form_slot.h"
 
 namespace lootmaker {
 
@@ -37,5 +38,8 @@ class RulesWindow : public QWidget {
     QPixmap background_;
     WindowDrag* drag_;
 };
+
+// The window, reached by its name from any window.
+FormSlot<RulesWindow>& rules();
 
 }  // namespace lootmaker

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
 #include "platform/command_lock.h"
 #include "platform/wrap_guard.h"
@@ -37,12 +37,12 @@ class CustomItemList : public testing::Form1Test {
 
     // Places 1 to count of item_list.
     static std::vector<double> places(std::size_t count) {
-        return {item_list.begin() + 1, item_list.begin() + 1 + count};
+        return {loot.item_list.begin() + 1, loot.item_list.begin() + 1 + count};
     }
 
     static bool all_zero_from(std::size_t place) {
-        for (std::size_t i = place; i < item_list.size(); ++i) {
-            if (item_list[i] != 0) {
+        for (std::size_t i = place; i < loot.item_list.size(); ++i) {
+            if (loot.item_list[i] != 0) {
                 return false;
             }
         }
@@ -163,24 +163,24 @@ TEST_F(CustomItemList, GoTakesTheListOver) {
     for (const GoCase& c : go_cases) {
         SCOPED_TRACE(c.name);
         // Left over from an earlier list: GO clears every place first.
-        std::fill(item_list.begin(), item_list.end(), 99.0);
-        custom_list_active = false;
+        std::fill(loot.item_list.begin(), loot.item_list.end(), 99.0);
+        loot.custom_list_active = false;
         form->Command5->setEnabled(true);
         log->messages.clear();
 
         go(c.text);
 
-        EXPECT_TRUE(custom_list_active);
+        EXPECT_TRUE(loot.custom_list_active);
         EXPECT_EQ(places(c.stored.size()), c.stored);
         EXPECT_TRUE(all_zero_from(c.stored.size() + 1));
-        EXPECT_EQ(item_list[0], 99.0) << "place 0 is never written";
+        EXPECT_EQ(loot.item_list[0], 99.0) << "place 0 is never written";
         EXPECT_EQ(log->messages, std::vector<std::string>{std::string("Custom List Created [") +
                                                           c.shown + " items]"});
         EXPECT_EQ(form->Command6->caption(),
                   std::string("Custom Item List - [") + c.shown + " items]");
         EXPECT_FALSE(form->Command5->isEnabled());
         EXPECT_FALSE(custom_item_list().loaded());
-        item_list[0] = 0;
+        loot.item_list[0] = 0;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(CustomItemList, ClearListAfterGo) {
 
     click(window->Command1);
 
-    EXPECT_FALSE(custom_list_active);
+    EXPECT_FALSE(loot.custom_list_active);
     EXPECT_EQ(form->Command6->caption(), nothing);
     EXPECT_FALSE(form->Command5->isEnabled()) << "only Remove Item List enables Rules";
     EXPECT_EQ(places(3), (std::vector<double>{11, 22, 0}));
@@ -227,12 +227,12 @@ TEST_F(CustomItemList, ClearListAfterGo) {
 TEST_F(CustomItemList, RemoveItemListWithNoList) {
     form->Command5->setEnabled(false);
     form->Command6->set_caption("something else");
-    item_list[7] = 5;
+    loot.item_list[7] = 5;
     click(form->clearlist);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Deleted!"});
     EXPECT_TRUE(form->Command5->isEnabled());
     EXPECT_EQ(form->Command6->caption(), nothing);
-    EXPECT_FALSE(custom_list_active);
+    EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
 }
 
@@ -244,7 +244,7 @@ TEST_F(CustomItemList, RemoveItemListAfterGo) {
 
     click(form->clearlist);
 
-    EXPECT_FALSE(custom_list_active);
+    EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
     EXPECT_TRUE(form->Command5->isEnabled());
     EXPECT_EQ(form->Command6->caption(), nothing);
@@ -263,7 +263,7 @@ TEST_F(CustomItemList, SecondGoReplacesTheFirstCompletely) {
 
 TEST_F(CustomItemList, NevermindAndTheCloseButtonChangeNothing) {
     go("a\t11\r\n");
-    const std::vector<double> before = item_list;
+    const std::vector<double> before = loot.item_list;
     log->messages.clear();
     for (bool close_button : {false, true}) {
         QPointer<CustomItemListWindow> window = open();
@@ -276,8 +276,8 @@ TEST_F(CustomItemList, NevermindAndTheCloseButtonChangeNothing) {
         QApplication::processEvents();
         EXPECT_FALSE(custom_item_list().loaded()) << close_button;
         EXPECT_TRUE(window.isNull() || !window->isVisible()) << close_button;
-        EXPECT_EQ(item_list, before);
-        EXPECT_TRUE(custom_list_active);
+        EXPECT_EQ(loot.item_list, before);
+        EXPECT_TRUE(loot.custom_list_active);
         EXPECT_EQ(form->Command6->caption(), "Custom Item List - [1 items]");
         EXPECT_FALSE(form->Command5->isEnabled());
         EXPECT_TRUE(log->messages.empty());
@@ -304,9 +304,9 @@ std::string rows(int count, bool last_ended) {
 
 TEST_F(CustomItemList, ExactlyAllPlacesFilled) {
     go(rows(item_list_places, false));
-    ASSERT_EQ(item_list.size(), static_cast<std::size_t>(item_list_places) + 1);
+    ASSERT_EQ(loot.item_list.size(), static_cast<std::size_t>(item_list_places) + 1);
     for (int place = 1; place <= item_list_places; ++place) {
-        ASSERT_EQ(item_list[place], place);
+        ASSERT_EQ(loot.item_list[place], place);
     }
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Created [32766 items]"});
     EXPECT_EQ(form->Command6->caption(), "Custom Item List - [32766 items]");
@@ -314,7 +314,7 @@ TEST_F(CustomItemList, ExactlyAllPlacesFilled) {
 
 TEST_F(CustomItemList, MoreEntriesThanPlacesAreRefusedAndNothingChanges) {
     go("a\t11\r\nb\t22\r\n");
-    const std::vector<double> before = item_list;
+    const std::vector<double> before = loot.item_list;
     log->messages.clear();
 
     // Every row ended: one entry more than item_list has places.
@@ -326,8 +326,8 @@ TEST_F(CustomItemList, MoreEntriesThanPlacesAreRefusedAndNothingChanges) {
     EXPECT_EQ(log->messages,
               std::vector<std::string>{"Custom List NOT Created - the box holds 32768 lines, the "
                                        "list takes at most 32767 (an empty last line counts too)"});
-    EXPECT_EQ(item_list, before);
-    EXPECT_TRUE(custom_list_active);
+    EXPECT_EQ(loot.item_list, before);
+    EXPECT_TRUE(loot.custom_list_active);
     EXPECT_EQ(form->Command6->caption(), "Custom Item List - [2 items]");
     EXPECT_FALSE(form->Command5->isEnabled());
     EXPECT_TRUE(custom_item_list().loaded());
@@ -339,7 +339,7 @@ TEST_F(CustomItemList, RefusalInCategoryModeLeavesCategoryMode) {
     CustomItemListWindow* window = open();
     window->customlist->set_value(rows(100000, false));
     click(window->ok);
-    EXPECT_FALSE(custom_list_active);
+    EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
     EXPECT_EQ(form->Command6->caption(), nothing);
     EXPECT_TRUE(form->Command5->isEnabled());
@@ -405,7 +405,7 @@ TEST_F(CustomItemList, GoAndClearListWaitWhileALongCommandRuns) {
         EXPECT_FALSE(form->clearlist->isEnabled());
         click(window->ok);
         click(form->clearlist);
-        EXPECT_FALSE(custom_list_active);
+        EXPECT_FALSE(loot.custom_list_active);
         EXPECT_TRUE(log->messages.empty());
     }
     EXPECT_TRUE(window->ok->isEnabled());

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "custom_list/custom_item_list_window.h"
-#include "database/module1.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
 #include "support/form1_fixture.h"
 
@@ -122,7 +122,7 @@ TEST_F(CustomModeExecute, AListFillingEveryPlaceIsUsedWhole) {
     execute("1");
     EXPECT_EQ(log->messages, (std::vector<std::string>{
                                  "Using Your Custom Item List - [32767 items]", "Completed!"}));
-    EXPECT_EQ(item_count, 32767);
+    EXPECT_EQ(loot.item_count, 32767);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE item_id BETWEEN 1 AND 32767"),
               4);
 }

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "database/module1.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "platform/app_error.h"
 
 namespace lootmaker {
@@ -106,12 +107,14 @@ class ReadDbIni : public ::testing::Test {
                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        reset_shared_state();
+        session = DbSession();
+        loot = LootState();
     }
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
-        reset_shared_state();
+        session = DbSession();
+        loot = LootState();
     }
     void write(const std::string& content) {
         std::ofstream(dir_ / "db.ini", std::ios::binary) << content;
@@ -132,11 +135,11 @@ TEST_F(ReadDbIni, MissingFileIsFatal) {
 TEST_F(ReadDbIni, ValidFileSetsTheSharedSettings) {
     write("host=h\r\nuser=u\r\npassword=p\r\ndatabase=d\r\ngame_folder=g");
     read_db_ini();
-    EXPECT_EQ(host, "h");
-    EXPECT_EQ(user, "u");
-    EXPECT_EQ(password, "p");
-    EXPECT_EQ(database, "d");
-    EXPECT_EQ(game_folder, "g\\");
+    EXPECT_EQ(session.host, "h");
+    EXPECT_EQ(session.user, "u");
+    EXPECT_EQ(session.password, "p");
+    EXPECT_EQ(session.database, "d");
+    EXPECT_EQ(session.game_folder, "g\\");
 }
 
 TEST_F(ReadDbIni, EmptyFileIsFatal) {

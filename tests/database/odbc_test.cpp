@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/db_error.h"
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "support/captures.h"
 #include "support/sandbox.h"
 
@@ -19,34 +19,35 @@ class Odbc : public ::testing::Test {
 TEST_F(Odbc, RecordsetHoldsTheWholeResult) {
     db.exec(
         "INSERT INTO items (id, itemtype, name) VALUES (1, 10, 'a'), (2, 10, 'b'), (3, 5, 'c')");
-    connect_db();
-    rs.open("SELECT id, IF(id=2, NULL, name) AS name, 2.5 AS r FROM items ORDER BY id", *conn);
-    EXPECT_EQ(rs.record_count(), 3);
-    rs.move_first();
-    EXPECT_TRUE(rs.field(0).is_whole());
-    EXPECT_EQ(rs.field("ID").as_text(), "1");
-    EXPECT_EQ(rs.field("name").as_text(), "a");
-    EXPECT_DOUBLE_EQ(rs.field("r").as_number(), 2.5);
-    const Value kept = rs.field("id");
-    rs.move_next();
-    EXPECT_TRUE(rs.field("name").is_null());
-    EXPECT_THROW(rs.field("name").as_text(), AppError);
-    rs.move_next();
-    rs.move_next();
-    EXPECT_TRUE(rs.eof());
-    EXPECT_THROW(rs.field(0), AppError);
-    rs.close();
+    session.connect_db();
+    session.rs.open("SELECT id, IF(id=2, NULL, name) AS name, 2.5 AS r FROM items ORDER BY id",
+                    *session.conn);
+    EXPECT_EQ(session.rs.record_count(), 3);
+    session.rs.move_first();
+    EXPECT_TRUE(session.rs.field(0).is_whole());
+    EXPECT_EQ(session.rs.field("ID").as_text(), "1");
+    EXPECT_EQ(session.rs.field("name").as_text(), "a");
+    EXPECT_DOUBLE_EQ(session.rs.field("r").as_number(), 2.5);
+    const Value kept = session.rs.field("id");
+    session.rs.move_next();
+    EXPECT_TRUE(session.rs.field("name").is_null());
+    EXPECT_THROW(session.rs.field("name").as_text(), AppError);
+    session.rs.move_next();
+    session.rs.move_next();
+    EXPECT_TRUE(session.rs.eof());
+    EXPECT_THROW(session.rs.field(0), AppError);
+    session.rs.close();
     EXPECT_EQ(kept.as_text(), "1");
-    EXPECT_FALSE(rs.is_open());
+    EXPECT_FALSE(session.rs.is_open());
 }
 
 TEST_F(Odbc, NoRowsMeansEofAndMoveFirstFails) {
-    connect_db();
-    rs.open("SELECT id FROM items", *conn);
-    EXPECT_EQ(rs.record_count(), 0);
-    EXPECT_TRUE(rs.eof());
+    session.connect_db();
+    session.rs.open("SELECT id FROM items", *session.conn);
+    EXPECT_EQ(session.rs.record_count(), 0);
+    EXPECT_TRUE(session.rs.eof());
     try {
-        rs.move_first();
+        session.rs.move_first();
         FAIL();
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), 3021);
@@ -54,16 +55,16 @@ TEST_F(Odbc, NoRowsMeansEofAndMoveFirstFails) {
 }
 
 TEST_F(Odbc, MaxOfAnEmptyTableIsNull) {
-    connect_db();
-    rs.open("SELECT MAX(id) FROM lootdrop", *conn);
-    ASSERT_EQ(rs.record_count(), 1);
-    EXPECT_TRUE(rs.field(0).is_null());
+    session.connect_db();
+    session.rs.open("SELECT MAX(id) FROM lootdrop", *session.conn);
+    ASSERT_EQ(session.rs.record_count(), 1);
+    EXPECT_TRUE(session.rs.field(0).is_null());
 }
 
 TEST_F(Odbc, ServerErrorsCarryNumberAndDescription) {
-    connect_db();
+    session.connect_db();
     try {
-        conn->execute("SELECT nosuchcolumn FROM items");
+        session.conn->execute("SELECT nosuchcolumn FROM items");
         FAIL();
     } catch (const DbError& error) {
         EXPECT_EQ(error.number(), 1054);
@@ -73,44 +74,46 @@ TEST_F(Odbc, ServerErrorsCarryNumberAndDescription) {
 
 TEST_F(Odbc, StackedStatementsAreRefused) {
     db.exec("INSERT INTO items (id, itemtype, name) VALUES (1, 10, 'a')");
-    connect_db();
-    EXPECT_THROW(rs.open("SELECT id FROM items WHERE 1=1; DELETE FROM items", *conn), DbError);
+    session.connect_db();
+    EXPECT_THROW(
+        session.rs.open("SELECT id FROM items WHERE 1=1; DELETE FROM items", *session.conn),
+        DbError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM items"), 1);
 }
 
 TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
-    connect_db();
+    session.connect_db();
     {
-        Transaction unit(conn);
-        conn->execute("INSERT INTO lootdrop (id,name) values (1,\"a\")");
+        Transaction unit(session.conn);
+        session.conn->execute("INSERT INTO lootdrop (id,name) values (1,\"a\")");
     }
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM lootdrop"), 0);
     {
-        Transaction unit(conn);
-        conn->execute("INSERT INTO lootdrop (id,name) values (2,\"b\")");
+        Transaction unit(session.conn);
+        session.conn->execute("INSERT INTO lootdrop (id,name) values (2,\"b\")");
         unit.commit();
     }
     EXPECT_EQ(db.column("SELECT name FROM lootdrop"), std::vector<std::string>{"b"});
     // Back to statements that take effect at once.
-    conn->execute("INSERT INTO lootdrop (id,name) values (3,\"c\")");
+    session.conn->execute("INSERT INTO lootdrop (id,name) values (3,\"c\")");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM lootdrop"), 2);
 }
 
 TEST_F(Odbc, ADroppedConnectionRollsBackItsOpenWork) {
-    connect_db();
-    auto unit = std::make_unique<Transaction>(conn);
-    conn->execute("INSERT INTO lootdrop (id,name) values (1,\"a\")");
-    connect_db();
+    session.connect_db();
+    auto unit = std::make_unique<Transaction>(session.conn);
+    session.conn->execute("INSERT INTO lootdrop (id,name) values (1,\"a\")");
+    session.connect_db();
     unit.reset();
-    conn->execute("INSERT INTO lootdrop (id,name) values (2,\"b\")");
+    session.conn->execute("INSERT INTO lootdrop (id,name) values (2,\"b\")");
     EXPECT_EQ(db.column("SELECT id FROM lootdrop"), std::vector<std::string>{"2"});
 }
 
 TEST_F(Odbc, ClosedConnectionRefusesStatements) {
-    connect_db();
-    conn->close();
+    session.connect_db();
+    session.conn->close();
     try {
-        conn->execute("SELECT 1");
+        session.conn->execute("SELECT 1");
         FAIL();
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), 3704);
@@ -119,19 +122,19 @@ TEST_F(Odbc, ClosedConnectionRefusesStatements) {
 
 TEST_F(Odbc, ObserverSeesEveryStatementInOrder) {
     StatementLog log;
-    connect_db();
-    conn->execute("DELETE FROM lootdrop WHERE id=1");
-    rs.open("SELECT MAX(id) FROM lootdrop", *conn);
+    session.connect_db();
+    session.conn->execute("DELETE FROM lootdrop WHERE id=1");
+    session.rs.open("SELECT MAX(id) FROM lootdrop", *session.conn);
     EXPECT_EQ(log.statements, (std::vector<std::string>{"DELETE FROM lootdrop WHERE id=1",
                                                         "SELECT MAX(id) FROM lootdrop"}));
 }
 
 TEST_F(Odbc, ReconnectingReusesPooledServerConnections) {
     for (int i = 0; i < 50; ++i) {
-        connect_db();
-        conn->execute("UPDATE lootdrop SET name=name WHERE id=0");
+        session.connect_db();
+        session.conn->execute("UPDATE lootdrop SET name=name WHERE id=0");
     }
-    conn.reset();
+    session.conn.reset();
     EXPECT_LE(idle_pooled_connections(), 2u);
 }
 

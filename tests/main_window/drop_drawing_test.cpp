@@ -1,4 +1,4 @@
-#include "main_window/drop_drawing.h"
+#include "loot/drop_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "platform/app_error.h"
 #include "platform/random.h"
 #include "support/captures.h"
@@ -18,19 +19,23 @@ namespace {
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_shared_state();
+        session = DbSession();
+        loot = LootState();
         reset_random();
     }
-    void TearDown() override { reset_shared_state(); }
+    void TearDown() override {
+        session = DbSession();
+        loot = LootState();
+    }
 
     void use_list(const std::vector<double>& ids) {
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            item_list[i + 1] = ids[i];
+            loot.item_list[i + 1] = ids[i];
         }
-        item_count = static_cast<std::int16_t>(ids.size());
+        loot.item_count = static_cast<std::int16_t>(ids.size());
     }
     std::vector<int> drawn(int n) const {
-        return std::vector<int>(drop_items.begin() + 1, drop_items.begin() + 1 + n);
+        return std::vector<int>(loot.drop_items.begin() + 1, loot.drop_items.begin() + 1 + n);
     }
 };
 
@@ -40,7 +45,7 @@ TEST_F(Drawing, RepeatedIdsGiveTheDrawAllAgainDistribution) {
     std::map<std::vector<int>, int> seen;
     const int runs = 40000;
     for (int i = 0; i < runs; ++i) {
-        generate_random_unique_list_for_drop(2);
+        generate_random_unique_list_for_drop(loot, 2);
         ++seen[drawn(2)];
     }
     const std::map<std::vector<int>, double> weight = {{{7, 9}, 2},  {{9, 7}, 2},  {{7, 11}, 2},
@@ -59,7 +64,7 @@ TEST_F(Drawing, AllDistinctIdsComeOutOnceInAnyOrder) {
     use_list({5, 6, 7, 8, 9});
     std::set<std::vector<int>> orders;
     for (int i = 0; i < 2000; ++i) {
-        generate_random_unique_list_for_drop(5);
+        generate_random_unique_list_for_drop(loot, 5);
         auto ids = drawn(5);
         orders.insert(ids);
         std::sort(ids.begin(), ids.end());
@@ -71,7 +76,7 @@ TEST_F(Drawing, AllDistinctIdsComeOutOnceInAnyOrder) {
 TEST_F(Drawing, SevenSevenNineGivesOneOfEach) {
     use_list({7, 7, 9});
     for (int i = 0; i < 200; ++i) {
-        generate_random_unique_list_for_drop(2);
+        generate_random_unique_list_for_drop(loot, 2);
         auto ids = drawn(2);
         std::sort(ids.begin(), ids.end());
         ASSERT_EQ(ids, (std::vector<int>{7, 9}));
@@ -81,34 +86,34 @@ TEST_F(Drawing, SevenSevenNineGivesOneOfEach) {
 TEST_F(Drawing, ValuesRoundToWholeIdsBeforeTheyAreCompared) {
     use_list({123.6, 124, 122.5});
     for (int i = 0; i < 100; ++i) {
-        generate_random_unique_list_for_drop(2);
+        generate_random_unique_list_for_drop(loot, 2);
         auto ids = drawn(2);
         std::sort(ids.begin(), ids.end());
         ASSERT_EQ(ids, (std::vector<int>{122, 124}));
     }
-    EXPECT_EQ(distinct_item_ids(), 2);
+    EXPECT_EQ(distinct_item_ids(loot), 2);
 }
 
 TEST_F(Drawing, NothingToDrawLeavesTheDropAsItWas) {
     use_list({1, 2});
-    drop_items[1] = 77;
-    generate_random_unique_list_for_drop(0);
-    generate_random_unique_list_for_drop(-3);
-    EXPECT_EQ(drop_items[1], 77);
+    loot.drop_items[1] = 77;
+    generate_random_unique_list_for_drop(loot, 0);
+    generate_random_unique_list_for_drop(loot, -3);
+    EXPECT_EQ(loot.drop_items[1], 77);
 }
 
 TEST_F(Drawing, OneItemFromAnEmptyListIsTheEntryAtPositionOne) {
-    item_list[1] = 42;
-    item_count = 0;
-    generate_random_unique_list_for_drop(1);
-    EXPECT_EQ(drop_items[1], 42);
+    loot.item_list[1] = 42;
+    loot.item_count = 0;
+    generate_random_unique_list_for_drop(loot, 1);
+    EXPECT_EQ(loot.drop_items[1], 42);
 }
 
 TEST_F(Drawing, TooFewDistinctIdsEndsInsteadOfLooping) {
     use_list({3, 3, 3});
-    EXPECT_THROW(generate_random_unique_list_for_drop(2), AppError);
-    item_count = 0;
-    EXPECT_THROW(generate_random_unique_list_for_drop(2), AppError);
+    EXPECT_THROW(generate_random_unique_list_for_drop(loot, 2), AppError);
+    loot.item_count = 0;
+    EXPECT_THROW(generate_random_unique_list_for_drop(loot, 2), AppError);
 }
 
 TEST_F(Drawing, AWholeHundredFromTheLargestList) {
@@ -117,15 +122,15 @@ TEST_F(Drawing, AWholeHundredFromTheLargestList) {
         ids.push_back(100000 + i);
     }
     use_list(ids);
-    generate_random_unique_list_for_drop(100);
-    std::set<int> distinct(drop_items.begin() + 1, drop_items.begin() + 101);
+    generate_random_unique_list_for_drop(loot, 100);
+    std::set<int> distinct(loot.drop_items.begin() + 1, loot.drop_items.begin() + 101);
     EXPECT_EQ(distinct.size(), 100u);
     EXPECT_GT(*distinct.begin(), 100000);
 }
 
 TEST_F(Drawing, IdsOutsideTheWholeRangeAreAnOverflow) {
     use_list({3e9});
-    EXPECT_THROW(generate_random_unique_list_for_drop(1), AppError);
+    EXPECT_THROW(generate_random_unique_list_for_drop(loot, 1), AppError);
 }
 
 class LootdropNumbering : public ::testing::Test {
@@ -136,25 +141,25 @@ class LootdropNumbering : public ::testing::Test {
 TEST_F(LootdropNumbering, NextIdIsTheLargestPlusOne) {
     db.exec("INSERT INTO lootdrop VALUES (1000,'a'),(12,'b')");
     {
-        auto unit = lootdrop();
-        EXPECT_EQ(lootdrop_id, 1001);
-        EXPECT_EQ(sql, "SELECT MAX(id) FROM lootdrop");
-        EXPECT_FALSE(rs.is_open());
-        EXPECT_TRUE(conn->is_open());
+        auto unit = lootdrop(loot, session);
+        EXPECT_EQ(loot.lootdrop_id, 1001);
+        EXPECT_EQ(session.sql, "SELECT MAX(id) FROM lootdrop");
+        EXPECT_FALSE(session.rs.is_open());
+        EXPECT_TRUE(session.conn->is_open());
     }
-    auto again = lootdrop();
-    EXPECT_EQ(lootdrop_id, 1001);
+    auto again = lootdrop(loot, session);
+    EXPECT_EQ(loot.lootdrop_id, 1001);
 }
 
 TEST_F(LootdropNumbering, AnEmptyTableGivesIdOne) {
-    auto unit = lootdrop();
-    EXPECT_EQ(lootdrop_id, 1);
+    auto unit = lootdrop(loot, session);
+    EXPECT_EQ(loot.lootdrop_id, 1);
 }
 
 TEST_F(LootdropNumbering, TheLargestWholeIdCannotGrow) {
     db.exec("ALTER TABLE lootdrop MODIFY id BIGINT");
     db.exec("INSERT INTO lootdrop VALUES (2147483647,'a')");
-    EXPECT_THROW(lootdrop(), AppError);
+    EXPECT_THROW(lootdrop(loot, session), AppError);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "database/module1.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "main_window/form1.h"
 #include "main_window/forms.h"
 #include "platform/app_error.h"
@@ -27,17 +28,17 @@ TEST_F(MainWindow, StartUp) {
     QApplication::processEvents();
     EXPECT_EQ(form->level->currentRow(), -1) << "taking the focus picks no entry";
     EXPECT_TRUE(form->level->selectedItems().isEmpty());
-    EXPECT_EQ(level_low, "01");
-    EXPECT_EQ(level_high, "10");
+    EXPECT_EQ(loot.level_low, "01");
+    EXPECT_EQ(loot.level_high, "10");
     EXPECT_EQ(form->statistical->caption(),
               "armour\r\nweapon\r\nhigher lvl misc\r\nAll lvl misc\r\nshields\r\nGeneral Food "
               "Items\r\nSpells/Songs\r\npotions\r\nDrums/Arrows/Crafted Rings\r\nAles/Drinks\r\n"
               "idols charms trinkets\r\nhigh level augment items/Solvents\r\n");
-    EXPECT_EQ(items_per_drop, 5);
+    EXPECT_EQ(loot.items_per_drop, 5);
     EXPECT_TRUE(form->op[0]->isChecked());
     EXPECT_EQ(form->op[0]->text(), "Armour");
     EXPECT_EQ(form->lx->caption(), ">READY");
-    EXPECT_EQ(conn, nullptr) << "start-up opens no connection";
+    EXPECT_EQ(session.conn, nullptr) << "start-up opens no connection";
     EXPECT_TRUE(log->messages.empty());
 }
 
@@ -93,11 +94,11 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign) {
 
 TEST_F(MainWindow, LevelRangeFollowsTheSelection) {
     select_level("65-99");
-    EXPECT_EQ(level_low, "65");
-    EXPECT_EQ(level_high, "99");
+    EXPECT_EQ(loot.level_low, "65");
+    EXPECT_EQ(loot.level_high, "99");
     select_level("01-10");
-    EXPECT_EQ(level_low, "01");
-    EXPECT_EQ(level_high, "10");
+    EXPECT_EQ(loot.level_low, "01");
+    EXPECT_EQ(loot.level_high, "10");
 }
 
 TEST_F(MainWindow, ItemsPerDropField) {
@@ -118,10 +119,10 @@ TEST_F(MainWindow, ItemsPerDropField) {
     };
     for (const auto& c : cases) {
         form->item_max->setText("17");
-        ASSERT_EQ(items_per_drop, 17);
+        ASSERT_EQ(loot.items_per_drop, 17);
         form->item_max->setText(c.typed);
         EXPECT_EQ(form->item_max->text().toStdString(), c.text_after) << '"' << c.typed << '"';
-        EXPECT_EQ(items_per_drop, c.value) << '"' << c.typed << '"';
+        EXPECT_EQ(loot.items_per_drop, c.value) << '"' << c.typed << '"';
     }
 }
 

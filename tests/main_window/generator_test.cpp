@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "database/module1.h"
 #include "database/odbc.h"
+#include "loot/loot_state.h"
 #include "main_window/form1.h"
 #include "platform/random.h"
 #include "support/form1_fixture.h"
@@ -101,7 +101,7 @@ TEST_F(Execute, WorkedExample) {
                                                      {"80", "951", "1", "50", "1", "0"}}));
     EXPECT_EQ(count("lootdrop_entries"), 6);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
-    EXPECT_EQ(item_count, 3);
+    EXPECT_EQ(loot.item_count, 3);
     expect_idle();
 }
 
@@ -194,10 +194,10 @@ TEST_F(Execute, NoItemsPerDropStillLinksTheDrop) {
 
 TEST_F(Execute, CustomListDrawsFromThePastedIds) {
     add_npcs({7, 8, 9});
-    item_list[1] = 345;
-    item_list[2] = 346;
-    item_list[3] = 0;
-    custom_list_active = true;
+    loot.item_list[1] = 345;
+    loot.item_list[2] = 346;
+    loot.item_list[3] = 0;
+    loot.custom_list_active = true;
     select_category(9);
     set_fields("101", "10", "50", "2");
     testing::StatementLog statements;
@@ -205,7 +205,7 @@ TEST_F(Execute, CustomListDrawsFromThePastedIds) {
     EXPECT_TRUE(statements.starting_with("SELECT id from items").empty());
     EXPECT_EQ(log->messages,
               (std::vector<std::string>{"Using Your Custom Item List - [2 items]", "Completed!"}));
-    EXPECT_EQ(item_count, 2);
+    EXPECT_EQ(loot.item_count, 2);
     EXPECT_EQ(db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id"),
               (std::vector<std::string>{"345", "346"}));
     EXPECT_EQ(db->column("SELECT DISTINCT name FROM lootdrop"),
@@ -215,20 +215,20 @@ TEST_F(Execute, CustomListDrawsFromThePastedIds) {
 TEST_F(Execute, CustomListFillingEveryPlaceCountsThemAll) {
     add_npcs({7});
     for (int p = 1; p <= item_list_places; ++p) {
-        item_list[p] = p;
+        loot.item_list[p] = p;
     }
-    custom_list_active = true;
+    loot.custom_list_active = true;
     set_fields("101", "10", "50", "1");
     execute();
     EXPECT_EQ(log->messages.front(), "Using Your Custom Item List - [32767 items]");
-    EXPECT_EQ(item_count, 32767);
+    EXPECT_EQ(loot.item_count, 32767);
     EXPECT_EQ(count("lootdrop_entries"), 1);
 }
 
 TEST_F(Execute, TooFewDistinctItemsIsRefusedBeforeAnythingIsWritten) {
     add_npcs({7});
-    custom_list_active = true;
-    item_list[1] = 0;
+    loot.custom_list_active = true;
+    loot.item_list[1] = 0;
     set_fields("101", "10", "50", "5");
     execute();
     ASSERT_EQ(log->messages.size(), 2u);
@@ -265,7 +265,7 @@ TEST_F(Execute, RefusalsWriteNothingAndReturnToIdle) {
          [this] {
              add_items({101});
              add_npcs({7});
-             rule_clause = " AND nosuchcolumn=1";
+             loot.rule_clause = " AND nosuchcolumn=1";
          },
          "nosuchcolumn"},
         {"no NPC in the range", [this] { add_items({101}); }, "No NPC"},
@@ -281,7 +281,7 @@ TEST_F(Execute, RefusalsWriteNothingAndReturnToIdle) {
         SCOPED_TRACE(c.name);
         db->exec("DELETE FROM items");
         db->exec("DELETE FROM npc_types");
-        rule_clause.clear();
+        loot.rule_clause.clear();
         set_fields("101", "10", "50", "1");
         c.arrange();
         log->messages.clear();
@@ -380,13 +380,13 @@ TEST_F(Execute, MoreThanTheListsPlacesUsesTheFirst) {
     add_npcs({7});
     set_fields("101", "10", "50", "2");
     execute();
-    EXPECT_EQ(item_count, 32767);
+    EXPECT_EQ(loot.item_count, 32767);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(count("lootdrop_entries"), 2);
 }
 
 TEST_F(Execute, EmptyLevelRangeDoesNothing) {
-    level_low.clear();
+    loot.level_low.clear();
     testing::StatementLog statements;
     execute();
     EXPECT_TRUE(statements.statements.empty());

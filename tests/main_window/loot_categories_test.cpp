@@ -1,11 +1,11 @@
-#include "main_window/loot_categories.h"
+#include "loot/loot_categories.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "database/module1.h"
-#include "main_window/item_query.h"
+#include "loot/item_query.h"
+#include "loot/loot_state.h"
 #include "support/form1_fixture.h"
 
 namespace lootmaker {
@@ -14,7 +14,7 @@ namespace {
 std::vector<int> codes_in_force() {
     std::vector<int> codes;
     for (int k = 1; k <= 16; ++k) {
-        codes.push_back(item_types[k]);
+        codes.push_back(loot.item_types[k]);
     }
     return codes;
 }
@@ -47,34 +47,34 @@ TEST(LootCategories, EveryOptionCopiesItsCodesAndName) {
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(loot_categories[c.index].caption, c.caption);
-        select_loot_category(c.index);
+        select_loot_category(loot, c.index);
         EXPECT_EQ(codes_in_force(), padded(c.codes)) << c.caption;
-        EXPECT_EQ(item_class_name, c.name);
+        EXPECT_EQ(loot.item_class_name, c.name);
     }
 }
 
 TEST(LootCategories, NoSelectionLeavesOnlyEndMarksAndKeepsTheName) {
-    item_class_name.clear();
-    select_loot_category(1);
-    select_loot_category(-1);
+    loot.item_class_name.clear();
+    select_loot_category(loot, 1);
+    select_loot_category(loot, -1);
     EXPECT_EQ(codes_in_force(), padded({}));
-    EXPECT_EQ(item_class_name, "weapon");
+    EXPECT_EQ(loot.item_class_name, "weapon");
 }
 
 TEST(LootCategories, ItemQueryTexts) {
-    rule_clause.clear();
-    select_loot_category(1);
-    EXPECT_EQ(item_query(),
+    loot.rule_clause.clear();
+    select_loot_category(loot, 1);
+    EXPECT_EQ(item_query(loot),
               "SELECT id from items WHERE ( itemtype=1 OR itemtype=2 OR itemtype=3 OR itemtype=4 "
               "OR itemtype=5 OR itemtype=45 OR itemtype=7 OR itemtype=0 OR itemtype=19 OR "
               "itemtype=35)");
-    select_loot_category(8);
-    EXPECT_EQ(item_query(),
+    select_loot_category(loot, 8);
+    EXPECT_EQ(item_query(loot),
               "SELECT id from items WHERE ( itemtype=26 OR itemtype=27 OR itemtype=29)");
-    select_loot_category(-1);
-    rule_clause = " AND reqlevel<=10";
-    EXPECT_EQ(item_query(), "SELECT id from items WHERE ( itemtype=-1) AND reqlevel<=10");
-    rule_clause.clear();
+    select_loot_category(loot, -1);
+    loot.rule_clause = " AND reqlevel<=10";
+    EXPECT_EQ(item_query(loot), "SELECT id from items WHERE ( itemtype=-1) AND reqlevel<=10");
+    loot.rule_clause.clear();
 }
 
 using Categories = testing::Form1Test;
@@ -82,11 +82,11 @@ using Categories = testing::Form1Test;
 TEST_F(Categories, TheWindowsSelectionDecides) {
     select_category(1);
     form->Generate_item_class_sql();
-    EXPECT_EQ(item_types[10], 35);
+    EXPECT_EQ(loot.item_types[10], 35);
     select_category(4);
     form->Generate_item_class_sql();
     EXPECT_EQ(codes_in_force(), padded({8}));
-    EXPECT_EQ(item_class_name, "shields");
+    EXPECT_EQ(loot.item_class_name, "shields");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
+#include "loot/loot_categories.h"
 #include "main_window/form1_layout.h"
-#include "main_window/loot_categories.h"
 #include "maintenance/drop_deletion.h"
 #include "maintenance/seed.h"
 #include "support/form1_fixture.h"
@@ -36,10 +36,10 @@ TEST_F(DropDeletion, NoDropInTheRange) {
     EXPECT_EQ(run(), expected);
     EXPECT_EQ(drop_ids(), std::vector<std::string>{"7"});
     EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
-    EXPECT_EQ(sql, expected.back());
-    ASSERT_NE(conn, nullptr);
-    EXPECT_FALSE(conn->is_open());
-    EXPECT_FALSE(rs.is_open());
+    EXPECT_EQ(session.sql, expected.back());
+    ASSERT_NE(session.conn, nullptr);
+    EXPECT_FALSE(session.conn->is_open());
+    EXPECT_FALSE(session.rs.is_open());
     EXPECT_TRUE(log->messages.empty());
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
+#include "loot/loot_categories.h"
 #include "main_window/form1_layout.h"
-#include "main_window/loot_categories.h"
 #include "maintenance/drop_statistics.h"
 #include "maintenance/seed.h"
 #include "support/form1_fixture.h"
@@ -79,9 +79,9 @@ TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
     run();
     std::vector<std::string> expected;
     for (const char* entry : entries) {
-        for (const char* category : form1_layout::category_names) {
+        for (const LootCategory& category : loot_categories) {
             expected.push_back("select count(id) from lootdrop where lootdrop.name = 'lvl_" +
-                               std::string(entry) + "_CUSTOM_" + category + "'");
+                               std::string(entry) + "_CUSTOM_" + category.statistics_name + "'");
         }
     }
     EXPECT_EQ(statements.statements, expected);
@@ -95,10 +95,10 @@ TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
     expect_columns(std::vector<std::string>(8, zeros()));
     EXPECT_EQ(form->lx->caption(), ">Ready");
     EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
-    EXPECT_EQ(sql, expected.back());
-    EXPECT_FALSE(rs.is_open());
-    ASSERT_NE(conn, nullptr);
-    EXPECT_TRUE(conn->is_open());
+    EXPECT_EQ(session.sql, expected.back());
+    EXPECT_FALSE(session.rs.is_open());
+    ASSERT_NE(session.conn, nullptr);
+    EXPECT_TRUE(session.conn->is_open());
     EXPECT_TRUE(log->messages.empty());
 }
 

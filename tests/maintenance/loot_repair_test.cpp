@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
+#include "loot/loot_state.h"
 #include "main_window/form1_layout.h"
 #include "maintenance/loot_repair.h"
 #include "maintenance/repair_draw.h"
@@ -116,10 +117,10 @@ TEST_F(LootRepair, TwoNpcsGetTablesThreeNinetyOneAndTwo) {
         EXPECT_EQ(sent[i].status, "WORKING...") << sent[i].statement;
     }
     expect_repaired_state();
-    EXPECT_EQ(sql, expected.back());
-    EXPECT_FALSE(rs.is_open());
-    ASSERT_NE(conn, nullptr);
-    EXPECT_TRUE(conn->is_open());
+    EXPECT_EQ(session.sql, expected.back());
+    EXPECT_FALSE(session.rs.is_open());
+    ASSERT_NE(session.conn, nullptr);
+    EXPECT_TRUE(session.conn->is_open());
 
     EXPECT_EQ(db->rows("SELECT id, name FROM lootdrop WHERE id=871"),
               (std::vector<std::vector<std::string>>{{"871", "fixed_by_BRASKEL"}}));
@@ -274,7 +275,7 @@ TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
     form->Command4->setEnabled(true);
     select_level("65-99");
     select_category(7);
-    rule_clause = " AND 1=0";
+    loot.rule_clause = " AND 1=0";
     reset_random();
     EXPECT_EQ(texts(run()), first);
 }

@@ -13,7 +13,8 @@
 
 #include "custom_list/custom_item_list_window.h"
 #include "database/db_ini.h"
-#include "database/module1.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "main_window/form1.h"
 #include "main_window/forms.h"
 #include "platform/app_error.h"
@@ -172,12 +173,13 @@ TEST_P(BadIniFile, EndsTheProgramAtStartUpWithTheIniMessage) {
     if (GetParam().content) {
         db.write_db_ini(filled(*GetParam().content, db));
     }
-    reset_shared_state();
+    session = DbSession();
+    loot = LootState();
     Form1 window;
     EXPECT_FALSE(start_program(window));
     EXPECT_EQ(log.messages, std::vector<std::string>{db_ini_invalid_message});
     EXPECT_EQ(log.program_ends, std::vector<int>{1});
-    EXPECT_EQ(conn, nullptr) << "no connection at start-up";
+    EXPECT_EQ(session.conn, nullptr) << "no connection at start-up";
 }
 
 std::string garbage_bytes() {
@@ -216,7 +218,8 @@ class UnusableSettings : public ::testing::TestWithParam<IniCase> {
 
 TEST_P(UnusableSettings, FirstCommandEndsTheProgramWithTheConnectionMessage) {
     db.write_db_ini(filled(*GetParam().content, db));
-    reset_shared_state();
+    session = DbSession();
+    loot = LootState();
     Form1 window;
     set_form1(&window);
     ASSERT_TRUE(start_program(window));
@@ -266,7 +269,7 @@ TEST_P(BadField, ExecuteWritesWholeDropsOrNothing) {
     form->loottable_percentx->setText(c.loottable_percent);
     execute();
     expect_outcome(c.expected);
-    EXPECT_EQ(broken_drops(items_per_drop), 0);
+    EXPECT_EQ(broken_drops(loot.items_per_drop), 0);
     if (c.expected.ends != Ends::completed) {
         EXPECT_EQ(generated_drops(), 0);
     }
@@ -343,7 +346,7 @@ TEST_P(BadPaste, ExecuteWritesWholeDropsOrNothing) {
         log->messages.erase(log->messages.begin());
     }
     expect_outcome(GetParam().expected);
-    EXPECT_EQ(broken_drops(items_per_drop), 0);
+    EXPECT_EQ(broken_drops(loot.items_per_drop), 0);
     if (GetParam().expected.ends != Ends::completed) {
         EXPECT_EQ(generated_drops(), 0);
     }
@@ -398,7 +401,7 @@ TEST_P(BadRule, ExecuteAndTestQueryWriteWholeDropsOrNothing) {
     window->r_LostFocus();
     execute();
     expect_outcome(GetParam().execute);
-    EXPECT_EQ(broken_drops(items_per_drop), 0);
+    EXPECT_EQ(broken_drops(loot.items_per_drop), 0);
     if (GetParam().execute.ends != Ends::completed) {
         EXPECT_EQ(generated_drops(), 0);
     }

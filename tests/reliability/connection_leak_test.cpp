@@ -11,7 +11,7 @@
 
 #include "database/connection_string.h"
 #include "database/db_connection.h"
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
 #include "main_window/form1.h"
 #include "main_window/forms.h"
@@ -51,7 +51,7 @@ class ConnectionLeak : public testing::Form1Test {
 
     // What the program holds by design: the current connection, if open, and the idle pool.
     static long long held_by_design() {
-        return (conn && conn->is_open() ? 1 : 0) +
+        return (session.conn && session.conn->is_open() ? 1 : 0) +
                static_cast<long long>(idle_pooled_connections());
     }
 
@@ -112,7 +112,7 @@ TEST_F(ConnectionLeak, AThousandCommandsKeepOnlyTheConnectionsHeldByDesign) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop"), 400 * 10);
 
     // At the end of the program nothing is left at all.
-    conn.reset();
+    session.conn.reset();
     drain_connection_pool();
     EXPECT_EQ(settled_connections(0), 0);
     EXPECT_TRUE(log->program_ends.empty());

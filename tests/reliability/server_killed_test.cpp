@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "main_window/form1.h"
 #include "main_window/form1_layout.h"
 #include "private_server.h"

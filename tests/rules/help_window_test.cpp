@@ -2,7 +2,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "database/module1.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
 #include "rules/rule_examples.h"
 #include "rules_fixture.h"
@@ -87,11 +87,11 @@ TEST_F(RuleExamples, LooksAsDesigned) {
 TEST_F(RuleExamples, BackDiscardsEditsAndReachesNoRule) {
     HelpWindow* w = open_help();
     ASSERT_NE(w, nullptr);
-    const std::string rule_before = rule_clause;
+    const std::string rule_before = loot.rule_clause;
     type_into(w->r, "ac>=99");
     click(w->Command1);
     EXPECT_FALSE(help().loaded());
-    EXPECT_EQ(rule_clause, rule_before);
+    EXPECT_EQ(loot.rule_clause, rule_before);
 
     ASSERT_TRUE(rules().loaded());
     click(rules().get()->Command1);

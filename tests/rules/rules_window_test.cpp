@@ -3,9 +3,10 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "database/module1.h"
+#include "database/db_session.h"
+#include "loot/item_query.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
-#include "main_window/item_query.h"
 #include "rules_fixture.h"
 #include "support/captures.h"
 
@@ -31,7 +32,7 @@ std::vector<QWidget*> tab_chain(QWidget* first) {
 // The generator's item query for the selected category with the rule in force.
 std::string item_query_now(Form1* form) {
     form->Generate_item_class_sql();
-    return item_query();
+    return item_query(loot);
 }
 
 TEST_F(RuleWindow, LooksAsDesigned) {
@@ -81,11 +82,11 @@ TEST_F(RuleWindow, LooksAsDesigned) {
 }
 
 TEST_F(RuleWindow, OpeningPutsTheDefaultRuleInForce) {
-    EXPECT_EQ(rule_clause, "") << "no rule before the first opening";
+    EXPECT_EQ(loot.rule_clause, "") << "no rule before the first opening";
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, OkAtOnceLeavesTheDefaultRuleOnTheItemQuery) {
@@ -93,7 +94,7 @@ TEST_F(RuleWindow, OkAtOnceLeavesTheDefaultRuleOnTheItemQuery) {
     ASSERT_NE(w, nullptr);
     click(w->ok);
     EXPECT_FALSE(rules().loaded());
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
     EXPECT_EQ(item_query_now(form),
               "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5");
 }
@@ -124,18 +125,18 @@ TEST_F(RuleWindow, AnEmptiedBoxLeavesTheRuleInForce) {
     ASSERT_EQ(w->r->value(), "");
     click(w->ok);
     EXPECT_FALSE(rules().loaded());
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, IgnoreSwitchesTheRuleOff) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=3");
-    sql = "SELECT 1";
+    session.sql = "SELECT 1";
     click(w->Command2);
     EXPECT_FALSE(rules().loaded());
-    EXPECT_EQ(rule_clause, "");
-    EXPECT_EQ(sql, "");
+    EXPECT_EQ(loot.rule_clause, "");
+    EXPECT_EQ(session.sql, "");
     EXPECT_EQ(item_query_now(form), "SELECT id from items WHERE ( itemtype=10)");
 }
 
@@ -144,12 +145,12 @@ TEST_F(RuleWindow, ReopeningReplacesTheOwnRuleByTheDefault) {
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=3");
     click(w->ok);
-    ASSERT_EQ(rule_clause, " AND ac>=3");
+    ASSERT_EQ(loot.rule_clause, " AND ac>=3");
 
     w = open_rules();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, RulesAgainWhileOpenRunsNoLoadStep) {
@@ -157,27 +158,27 @@ TEST_F(RuleWindow, RulesAgainWhileOpenRunsNoLoadStep) {
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=3");
     QTest::keyClick(w->r, Qt::Key_Tab);
-    ASSERT_EQ(rule_clause, " AND ac>=3");
+    ASSERT_EQ(loot.rule_clause, " AND ac>=3");
     click(form->Command5);
     EXPECT_EQ(rules().get(), w);
     EXPECT_EQ(w->r->value(), "ac>=3");
-    EXPECT_EQ(rule_clause, " AND ac>=3");
+    EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 }
 
 TEST_F(RuleWindow, TypingAloneChangesNothingUntilTheBoxLosesTheFocus) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=3");
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
 
     // A context menu leaves the focus in the box.
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(w->r, &popup);
-    EXPECT_EQ(rule_clause, default_clause);
+    EXPECT_EQ(loot.rule_clause, default_clause);
 
     QTest::keyClick(w->r, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w->Command2);
-    EXPECT_EQ(rule_clause, " AND ac>=3");
+    EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 }
 
 TEST_F(RuleWindow, TurningToTheMainWindowPutsTheBoxInForce) {
@@ -186,7 +187,7 @@ TEST_F(RuleWindow, TurningToTheMainWindowPutsTheBoxInForce) {
     type_into(w->r, "damage>=2");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    EXPECT_EQ(rule_clause, " AND damage>=2");
+    EXPECT_EQ(loot.rule_clause, " AND damage>=2");
 }
 
 TEST_F(RuleWindow, ButtonsTakeTheFocusBeforeTheyAct) {
@@ -195,17 +196,17 @@ TEST_F(RuleWindow, ButtonsTakeTheFocusBeforeTheyAct) {
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=3");
     click(w->ok);
-    EXPECT_EQ(rule_clause, " AND ac>=3");
+    EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 
     // When the focus is on a button already, OK leaves the rule in force as it is.
     w = open_rules();
     ASSERT_NE(w, nullptr);
     type_into(w->r, "ac>=4");
     QTest::keyClick(w->r, Qt::Key_Tab);
-    ASSERT_EQ(rule_clause, " AND ac>=4");
-    rule_clause = " AND ac>=9";
+    ASSERT_EQ(loot.rule_clause, " AND ac>=4");
+    loot.rule_clause = " AND ac>=9";
     click(w->ok);
-    EXPECT_EQ(rule_clause, " AND ac>=9");
+    EXPECT_EQ(loot.rule_clause, " AND ac>=9");
 }
 
 TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
@@ -218,7 +219,7 @@ TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
     EXPECT_EQ(examples->parentWidget(), nullptr);
     EXPECT_FALSE(examples->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(rule_clause, default_clause) << "the examples reach no rule";
+    EXPECT_EQ(loot.rule_clause, default_clause) << "the examples reach no rule";
 
     // At the start positions "Back" lies under the rule window.
     const QRect back(examples->Command1->mapToGlobal(QPoint(0, 0)), examples->Command1->size());

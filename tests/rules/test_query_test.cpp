@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
 #include "platform/command_lock.h"
 #include "rules_fixture.h"
@@ -39,14 +40,14 @@ TEST_F(TestQuery, CountsTheSelectedCategoryWithTheRuleInForce) {
         log->messages.clear();
         click(w->Command3);
         EXPECT_EQ(count_queries(statements), std::vector<std::string>{c.query});
-        EXPECT_EQ(sql, c.query);
+        EXPECT_EQ(session.sql, c.query);
         EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
         EXPECT_EQ(w->Command3->caption(), "Test Query");
-        EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+        EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(rs.is_open());
-        ASSERT_NE(conn, nullptr);
-        EXPECT_TRUE(conn->is_open()) << "the test's connection stays open";
+        EXPECT_FALSE(session.rs.is_open());
+        ASSERT_NE(session.conn, nullptr);
+        EXPECT_TRUE(session.conn->is_open()) << "the test's connection stays open";
     }
     EXPECT_TRUE(log->program_ends.empty());
 }
@@ -87,7 +88,7 @@ TEST_F(TestQuery, ARuleOverSeveralLinesKeepsItsLineBreaks) {
     QTest::keyClicks(w->r, "AND ac<=5");
     testing::StatementLog statements;
     click(w->Command3);
-    EXPECT_EQ(rule_clause, " AND reqlevel<=10\r\nAND ac<=5");
+    EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10\r\nAND ac<=5");
     EXPECT_EQ(
         count_queries(statements),
         std::vector<std::string>{
@@ -101,7 +102,7 @@ TEST_F(TestQuery, ARuleMatchingNothingPassesAndStays) {
     type_into(w->r, "reqlevel>1000");
     click(w->Command3);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 0 items match criteria"});
-    EXPECT_EQ(rule_clause, " AND reqlevel>1000");
+    EXPECT_EQ(loot.rule_clause, " AND reqlevel>1000");
 }
 
 TEST_F(TestQuery, RefusedRulesSwitchTheRuleOff) {
@@ -126,11 +127,11 @@ TEST_F(TestQuery, RefusedRulesSwitchTheRuleOff) {
                                            std::string(c.sent_clause)});
         EXPECT_EQ(log->messages, std::vector<std::string>{query_error}) << c.rule;
         EXPECT_EQ(w->Command3->caption(), "Test Query");
-        EXPECT_EQ(rule_clause, "") << c.rule;
-        EXPECT_EQ(sql, "");
+        EXPECT_EQ(loot.rule_clause, "") << c.rule;
+        EXPECT_EQ(session.sql, "");
         EXPECT_EQ(w->r->value(), c.rule) << "the box keeps the rule";
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(rs.is_open());
+        EXPECT_FALSE(session.rs.is_open());
         EXPECT_TRUE(log->program_ends.empty());
         click(w->ok);
     }
@@ -142,7 +143,7 @@ TEST_F(TestQuery, StackedStatementsAreRefused) {
     type_into(w->r, "1=1; DELETE FROM items");
     click(w->Command3);
     EXPECT_EQ(log->messages, std::vector<std::string>{query_error});
-    EXPECT_EQ(rule_clause, "");
+    EXPECT_EQ(loot.rule_clause, "");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM items"), 8);
 }
 
@@ -151,11 +152,11 @@ TEST_F(TestQuery, OkRightAfterAFailedTestKeepsTheRuleOff) {
     ASSERT_NE(w, nullptr);
     type_into(w->r, "colour='red'");
     click(w->Command3);
-    ASSERT_EQ(rule_clause, "");
+    ASSERT_EQ(loot.rule_clause, "");
     ASSERT_EQ(QApplication::focusWidget(), w->Command3);
     click(w->ok);
     EXPECT_FALSE(rules().loaded());
-    EXPECT_EQ(rule_clause, "");
+    EXPECT_EQ(loot.rule_clause, "");
 }
 
 TEST_F(TestQuery, BoxThenOkAfterAFailedTestPutsTheBoxBackInForce) {
@@ -163,22 +164,22 @@ TEST_F(TestQuery, BoxThenOkAfterAFailedTestPutsTheBoxBackInForce) {
     ASSERT_NE(w, nullptr);
     type_into(w->r, "colour='red'");
     click(w->Command3);
-    ASSERT_EQ(rule_clause, "");
+    ASSERT_EQ(loot.rule_clause, "");
     QTest::mouseClick(w->r->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(QApplication::focusWidget(), w->r);
     click(w->ok);
     EXPECT_FALSE(rules().loaded());
-    EXPECT_EQ(rule_clause, " AND colour='red'");
+    EXPECT_EQ(loot.rule_clause, " AND colour='red'");
 }
 
 TEST_F(TestQuery, AFailedConnectionStaysFatal) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    host = "127.0.0.1;PORT=1";
+    session.host = "127.0.0.1;PORT=1";
     click(w->Command3);
     EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
-    EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
 }
 
 TEST_F(TestQuery, WaitsWhileALongCommandRuns) {
@@ -208,7 +209,7 @@ TEST_F(TestQuery, ALostServerIsNoFaultOfTheRule) {
     click(w->Command3);
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0].rfind("Run-time error '", 0), 0u) << log->messages[0];
-    EXPECT_EQ(rule_clause, " AND reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
     EXPECT_EQ(w->Command3->caption(), "Test Query");
 }
 

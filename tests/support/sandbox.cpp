@@ -11,8 +11,9 @@
 #include "database/connection_string.h"
 #include "database/db_connection.h"
 #include "database/db_ini.h"
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/odbc.h"
+#include "loot/loot_state.h"
 #include "platform/random.h"
 
 namespace lootmaker::testing {
@@ -109,13 +110,15 @@ TestDatabase::TestDatabase() : name_(unique_name()) {
     std::filesystem::current_path(directory_);
     write_db_ini("host=" + host() + "\r\nuser=" + user() + "\r\npassword=" + password() +
                  "\r\ndatabase=" + name_ + "\r\n");
-    reset_shared_state();
+    session = DbSession();
+    loot = LootState();
     reset_random();
     read_db_ini();
 }
 
 TestDatabase::~TestDatabase() {
-    reset_shared_state();
+    session = DbSession();
+    loot = LootState();
     drain_connection_pool();
     std::error_code ignored;
     std::filesystem::current_path(previous_directory_, ignored);

@@ -1,12 +1,12 @@
-#include "main_window/loot_categories.h"
+#include "loot/loot_categories.h"
 
-#include "database/module1.h"
+#include "loot/loot_state.h"
 
 namespace lootmaker {
 
-void select_loot_category(int index) {
+void select_loot_category(LootState& loot, int index) {
     for (int k = 1; k <= item_type_places; ++k) {
-        item_types[k] = -1;
+        loot.item_types[k] = -1;
     }
     if (index < 0 || index >= static_cast<int>(loot_categories.size())) {
         return;
@@ -14,9 +14,9 @@ void select_loot_category(int index) {
     const LootCategory& category = loot_categories[index];
     int place = 1;
     for (const int code : category.item_types) {
-        item_types[place++] = static_cast<std::int16_t>(code);
+        loot.item_types[place++] = static_cast<std::int16_t>(code);
     }
-    item_class_name = category.name;
+    loot.item_class_name = category.name;
 }
 
 }  // namespace lootmaker

@@ -6,18 +6,21 @@
 
 namespace lootmaker {
 
+struct DbSession;
+struct LootState;
+
 // Opens a fresh connection, begins the unit of work of one new drop on it and reads the next
 // lootdrop id (the largest id plus 1, or 1 in an empty table) into lootdrop_id. The inserts of
-// the drop follow on conn; they take effect when the returned unit is committed.
-std::unique_ptr<Transaction> lootdrop();
+// the drop follow on the session's conn; they take effect when the returned unit is committed.
+std::unique_ptr<Transaction> lootdrop(LootState& loot, DbSession& session);
 
 // Fills drop_items places 1 to count with distinct ids drawn at random from item_list places 1
 // to item_count, every ordered choice as likely as the product of how often each id occurs.
 // Reseeds the generator first. Throws when the list cannot give that many distinct ids.
-void generate_random_unique_list_for_drop(int count);
-void generate_random_unique_list_for_drop();
+void generate_random_unique_list_for_drop(LootState& loot, int count);
+void generate_random_unique_list_for_drop(LootState& loot);
 
 // How many different ids item_list places 1 to item_count hold, as the drawing compares them.
-int distinct_item_ids();
+int distinct_item_ids(const LootState& loot);
 
 }  // namespace lootmaker

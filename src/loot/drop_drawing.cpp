@@ -1,22 +1,23 @@
-#include "main_window/drop_drawing.h"
+#include "loot/drop_drawing.h"
 
 #include <cmath>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "database/module1.h"
+#include "database/db_session.h"
 #include "database/next_id.h"
+#include "loot/loot_state.h"
 #include "platform/app_error.h"
 #include "platform/conversions.h"
 #include "platform/random.h"
 
 namespace lootmaker {
 
-std::unique_ptr<Transaction> lootdrop() {
-    connect_db();
-    auto unit = std::make_unique<Transaction>(conn);
-    lootdrop_id = round_to_int32(next_id("SELECT MAX(id) FROM lootdrop"));
+std::unique_ptr<Transaction> lootdrop(LootState& loot, DbSession& session) {
+    session.connect_db();
+    auto unit = std::make_unique<Transaction>(session.conn);
+    loot.lootdrop_id = round_to_int32(next_id(session, "SELECT MAX(id) FROM lootdrop"));
     return unit;
 }
 
@@ -30,8 +31,8 @@ constexpr long attempt_limit = 10'000'000;
 }
 
 // Position p of item_list as a whole id; a place never written counts as 0.
-std::int32_t id_at(int p) {
-    return round_to_int32(p >= 1 && p <= item_list_places ? item_list[p] : 0.0);
+std::int32_t id_at(const LootState& loot, int p) {
+    return round_to_int32(p >= 1 && p <= item_list_places ? loot.item_list[p] : 0.0);
 }
 
 // Positions 1 to n drawn without replacement: a partial shuffle that only remembers the
@@ -77,7 +78,7 @@ class PositionShuffle {
 
 }  // namespace
 
-void generate_random_unique_list_for_drop(int count) {
+void generate_random_unique_list_for_drop(LootState& loot, int count) {
     reseed_random_from_clock();
     if (count <= 0) {
         return;
@@ -85,13 +86,13 @@ void generate_random_unique_list_for_drop(int count) {
     if (count > drop_item_places) {
         throw_too_few_ids(count);
     }
-    const int positions = item_count;
+    const int positions = loot.item_count;
     if (positions < count) {
         // One item from an empty list: the entry at position 1.
         if (count == 1) {
             const float r = random_fraction();
-            drop_items[1] =
-                id_at(static_cast<int>(std::floor(static_cast<double>(r) * positions)) + 1);
+            loot.drop_items[1] =
+                id_at(loot, static_cast<int>(std::floor(static_cast<double>(r) * positions)) + 1);
             return;
         }
         throw_too_few_ids(count);
@@ -103,8 +104,8 @@ void generate_random_unique_list_for_drop(int count) {
         seen.clear();
         bool repeat = false;
         for (int i = 1; i <= count; ++i) {
-            drop_items[i] = id_at(shuffle.draw(i - 1));
-            if (!seen.insert(drop_items[i]).second) {
+            loot.drop_items[i] = id_at(loot, shuffle.draw(i - 1));
+            if (!seen.insert(loot.drop_items[i]).second) {
                 repeat = true;
                 break;
             }
@@ -116,14 +117,14 @@ void generate_random_unique_list_for_drop(int count) {
     throw_too_few_ids(count);
 }
 
-void generate_random_unique_list_for_drop() {
-    generate_random_unique_list_for_drop(items_per_drop);
+void generate_random_unique_list_for_drop(LootState& loot) {
+    generate_random_unique_list_for_drop(loot, loot.items_per_drop);
 }
 
-int distinct_item_ids() {
+int distinct_item_ids(const LootState& loot) {
     std::unordered_set<std::int32_t> ids;
-    for (int p = 1; p <= item_count; ++p) {
-        ids.insert(id_at(p));
+    for (int p = 1; p <= loot.item_count; ++p) {
+        ids.insert(id_at(loot, p));
     }
     return static_cast<int>(ids.size());
 }

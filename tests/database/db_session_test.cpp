@@ -1,4 +1,4 @@
-#include "database/module1.h"
+#include "database/db_session.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +19,39 @@ class OpenQuery : public ::testing::Test {
 
 TEST_F(OpenQuery, RowsPutTheRecordsetOnTheFirstRow) {
     db.exec("INSERT INTO lootdrop VALUES (5,'a'),(6,'b')");
-    open_query("SELECT id FROM lootdrop ORDER BY id");
-    EXPECT_EQ(record_count, 2);
-    ASSERT_TRUE(rs.is_open());
-    EXPECT_EQ(rs.field("id").as_text(), "5");
+    session.open_query("SELECT id FROM lootdrop ORDER BY id");
+    EXPECT_EQ(session.record_count, 2);
+    ASSERT_TRUE(session.rs.is_open());
+    EXPECT_EQ(session.rs.field("id").as_text(), "5");
 }
 
 TEST_F(OpenQuery, NoRowsLeavesItOpenAtItsEnd) {
-    open_query("SELECT id FROM lootdrop");
-    EXPECT_EQ(record_count, 0);
-    EXPECT_TRUE(rs.is_open());
-    EXPECT_TRUE(rs.eof());
+    session.open_query("SELECT id FROM lootdrop");
+    EXPECT_EQ(session.record_count, 0);
+    EXPECT_TRUE(session.rs.is_open());
+    EXPECT_TRUE(session.rs.eof());
 }
 
 TEST_F(OpenQuery, ARefusedQueryIsQuiet) {
     testing::MessageLog messages;
-    open_query("SELECT nothing FROM nowhere");
-    EXPECT_EQ(record_count, -1);
-    EXPECT_FALSE(rs.is_open());
+    session.open_query("SELECT nothing FROM nowhere");
+    EXPECT_EQ(session.record_count, -1);
+    EXPECT_FALSE(session.rs.is_open());
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_NE(last_query_error.find("nowhere"), std::string::npos);
+    EXPECT_NE(session.last_query_error.find("nowhere"), std::string::npos);
 }
 
 TEST_F(OpenQuery, PasswordWithSemicolonAndBracesConnects) {
     // The sandbox's password holds ";", "{" and "}".
-    ASSERT_NE(password.find(';'), std::string::npos);
-    open_query("SELECT 1");
-    EXPECT_EQ(record_count, 1);
+    ASSERT_NE(session.password.find(';'), std::string::npos);
+    session.open_query("SELECT 1");
+    EXPECT_EQ(session.record_count, 1);
 }
 
 TEST_F(OpenQuery, UnreachableServerIsFatalWithTheFourLineMessage) {
-    host = "127.0.0.1;PORT=1";
+    session.host = "127.0.0.1;PORT=1";
     try {
-        connect_db();
+        session.connect_db();
         FAIL();
     } catch (const FatalError& fatal) {
         EXPECT_EQ(
@@ -62,20 +62,20 @@ TEST_F(OpenQuery, UnreachableServerIsFatalWithTheFourLineMessage) {
 }
 
 TEST_F(OpenQuery, RefusedLoginIsFatal) {
-    password = "wrong";
-    EXPECT_THROW(open_query("SELECT 1"), FatalError);
+    session.password = "wrong";
+    EXPECT_THROW(session.open_query("SELECT 1"), FatalError);
 }
 
 TEST_F(OpenQuery, MissingDatabaseIsFatal) {
-    database = "no_such_database_here";
-    EXPECT_THROW(connect_db(), FatalError);
+    session.database = "no_such_database_here";
+    EXPECT_THROW(session.connect_db(), FatalError);
 }
 
 TEST_F(OpenQuery, ConnectDbReplacesTheRecordsetWithAnUnopenedOne) {
-    open_query("SELECT 1");
-    connect_db();
-    EXPECT_FALSE(rs.is_open());
-    EXPECT_TRUE(conn->is_open());
+    session.open_query("SELECT 1");
+    session.connect_db();
+    EXPECT_FALSE(session.rs.is_open());
+    EXPECT_TRUE(session.conn->is_open());
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// The handlers of the main window's command buttons: each runs its operation with what the
+// window holds and shows the operation's progress on the window's controls.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/db_session.h"
+#include "loot/generate_loot.h"
+#include "loot/loot_state.h"
+#include "loot/progress.h"
+#include "main_window/form1.h"
+#include "main_window/form1_layout.h"
+#include "maintenance/drop_deletion.h"
+#include "maintenance/drop_statistics.h"
+#include "maintenance/loot_repair.h"
+#include "platform/app_error.h"
+#include "platform/command_lock.h"
+#include "platform/conversions.h"
+#include "platform/message_box.h"
+#include "platform/runtime.h"
+
+namespace lootmaker {
+
+namespace layout = form1_layout;
+
+namespace {
+
+constexpr const char* working = "WORKING...";
+constexpr const char* ready = ">Ready";
+
+// Shows an operation's status on one label and its fraction on the progress line, each at most
+// once a frame.
+class LineProgress : public Progress {
+  public:
+    LineProgress(Label& status, Line& line, float end)
+        : status_(status), line_(line), start_(line.x1()), width_(end - line.x1()) {}
+
+    void status(const std::string& text) override { status_.set_caption_soon(text); }
+    void fraction(double done) override {
+        line_.set_x2_soon(static_cast<float>(start_ + width_ * done));
+    }
+    void let_events_run() override { do_events(); }
+    void message(const std::string& text) override { show_message(text); }
+
+  private:
+    Label& status_;
+    Line& line_;
+    double start_;
+    double width_;
+};
+
+// Shows an operation's status on its own button, drawn at once.
+class ButtonProgress : public Progress {
+  public:
+    explicit ButtonProgress(CommandButton& button) : button_(button) {}
+
+    void status(const std::string& text) override {
+        button_.set_caption(text);
+        button_.repaint();
+    }
+    void fraction(double) override {}
+    void let_events_run() override { do_events(); }
+    void message(const std::string& text) override { show_message(text); }
+
+  private:
+    CommandButton& button_;
+};
+
+// The statistics: counts into the columns, the line stepping and drawn at once per entry.
+class StatisticsView : public StatisticsProgress {
+  public:
+    explicit StatisticsView(Form1& form)
+        : form_(form), start_(form.progress.x1()), width_(form.progress.x2() - start_) {}
+
+    void status(const std::string& text) override { form_.lx->set_caption(text); }
+    void fraction(double done) override {
+        form_.progress.set_x2(static_cast<float>(start_ + width_ * done));
+        if (done > 0) {
+            form_.progress.refresh();
+        }
+    }
+    void let_events_run() override { do_events(); }
+    void message(const std::string& text) override { show_message(text); }
+    void column(int column, const std::string& counts) override {
+        form_.lvls[static_cast<std::size_t>(column)]->set_caption(counts);
+    }
+
+  private:
+    Form1& form_;
+    float start_;
+    float width_;
+};
+
+}  // namespace
+
+void Form1::Command1_Click() {
+    if (loot.level_low.empty() || loot.level_high.empty()) {
+        return;
+    }
+    run_command(
+        [&] {
+            Command1->set_caption(working);
+            delete_generated_drops(loot, session);
+            Command1->set_caption(layout::delete_caption);
+            beep();
+        },
+        [&] { Command1->set_caption(layout::delete_caption); });
+}
+
+void Form1::Command2_Click() {
+    if (loot.level_high.empty() || loot.level_low.empty()) {
+        return;
+    }
+    const float progress_end = progress.x2();
+    auto back_to_idle = [this, progress_end] {
+        progress.set_x2(progress_end);
+        lx->set_caption(ready);
+        Command2->setEnabled(true);
+        Command3->setEnabled(true);
+    };
+    run_command(
+        [&] {
+            Command2->setEnabled(false);
+            Command3->setEnabled(false);
+            {
+                CommandLock::Scope lock;
+                RunSettings run;
+                run.level_low = loot.level_low;
+                run.level_high = loot.level_high;
+                run.per_drop = loot.items_per_drop;
+                run.npc_perc = floor_to_int16(number_from_text(perc_of_npcs->value()));
+                run.lootdrop_perc = floor_whole(number_from_text(lootdrop_percentx->value()));
+                run.loottable_perc = floor_whole(number_from_text(loottable_percentx->value()));
+                Generate_item_class_sql();
+                LineProgress shown(*lx, progress, progress_end);
+                generate_loot(loot, session, run, shown);
+            }
+            back_to_idle();
+            show_message("Completed!");
+        },
+        back_to_idle);
+}
+
+void Form1::Command3_Click() {
+    const std::string status = lx->caption();
+    const float x2 = progress.x2();
+    run_command(
+        [&] {
+            // Events run between the entries; the other database commands wait meanwhile.
+            CommandLock::Scope lock;
+            std::vector<std::string> entries;
+            const int n = std::min(level->count(), static_cast<int>(lvls.size()) - 1);
+            for (int i = 0; i < n; ++i) {
+                entries.push_back(level->entry(i));
+            }
+            StatisticsView shown(*this);
+            count_generated_drops(session, entries, shown);
+            lx->set_caption(ready);
+            progress.set_x2(x2);
+        },
+        [&] {
+            lx->set_caption(status);
+            progress.set_x2(x2);
+        });
+}
+
+void Form1::Command4_Click() {
+    // An error puts back the status found at the click; a refusal leaves the window ready.
+    std::string status = lx->caption();
+    ButtonProgress shown(*Command4);
+    run_command(
+        [&] {
+            lx->set_caption(working);
+            try {
+                repair_npcs_without_loot(session, shown);
+            } catch (const Refusal&) {
+                status = ready;
+                throw;
+            }
+            Command4->set_caption("Repaired");
+            Command4->setEnabled(false);
+            lx->set_caption(ready);
+        },
+        [&] {
+            Command4->set_caption(layout::repair_caption);
+            lx->set_caption(status);
+        });
+}
+
+void Form1::clearlist_Click() {
+    loot.remove_item_list();
+    Command5->setEnabled(true);
+    show_message("Custom List Deleted!");
+    Command6->set_caption(no_custom_list_caption);
+}
+
+}  // namespace lootmaker
