@@ -263,7 +263,8 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     db->exec("INSERT INTO npc_types VALUES (9000, 'kept', 5, 9000)");
     db->exec(
         "INSERT INTO items (id, itemtype, name) VALUES (7,10,'cloth cap'), "
-        "(8,10,'rusty sword'), (9,10,'cloth boots'), (10,10,'iron helm')");
+        "(8,10,'rusty sword'), (9,10,'cloth boots'), (10,10,'iron helm'), "
+        "(11,10,'rusty shield')");
 
     // The two queries, the drop with its id and four entries, then per NPC its table's id,
     // the table, its link and the NPC's update.
