@@ -177,6 +177,33 @@ TEST_F(LootRepair, OneCandidateItemGivesOneEntry) {
     EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 1);
 }
 
+// Game databases often have a unique key on (lootdrop_id, item_id): drawn with replacement,
+// four items from five candidates would repeat one in four runs of five.
+TEST_F(LootRepair, AUniqueKeyOnDropAndItemHoldsOverManyRuns) {
+    db->exec("ALTER TABLE lootdrop_entries ADD PRIMARY KEY (lootdrop_id, item_id)");
+    add_npc(5, 0);
+    for (int id = 1; id <= 5; ++id) {
+        add_item(id, id % 2 == 0 ? "cloth rag" : "rusty nail");
+    }
+    db->exec("INSERT INTO lootdrop VALUES (100,'x')");
+    db->exec("INSERT INTO loottable VALUES (100,'x',0,0,0)");
+    constexpr int runs = 25;
+    for (int r = 0; r < runs; ++r) {
+        restart_program();
+        run();
+        expect_repaired_state();
+        if (HasFailure()) {
+            FAIL() << "run " << r + 1;
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop WHERE name='fixed_by_BRASKEL'"), runs);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop d WHERE d.name='fixed_by_BRASKEL' AND "
+                         "(SELECT COUNT(DISTINCT item_id) FROM lootdrop_entries e WHERE "
+                         "e.lootdrop_id=d.id) <> 4"),
+              0);
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 101);
+}
+
 TEST_F(LootRepair, EmptyTablesCountAsLargestIdZero) {
     add_npc(5, 0);
     add_npc(6, 0);

@@ -622,6 +622,18 @@ const TableCase broken_databases[] = {
      {"DROP TABLE loottable"},
      4,
      {Ends::run_time_error, "Run-time error '1146'"}},
+    // A wider id column than the program's 32 bits: a server that is not strict would clip the
+    // new id, and entries and links would point at another row.
+    {"RepairAtTheLargestLootdropId",
+     {"ALTER TABLE lootdrop MODIFY id BIGINT NOT NULL",
+      "INSERT INTO lootdrop VALUES (2147483647,'top')"},
+     4,
+     {Ends::run_time_error, "Run-time error '6'"}},
+    {"RepairAtTheLargestLoottableId",
+     {"ALTER TABLE loottable MODIFY id BIGINT NOT NULL",
+      "INSERT INTO loottable VALUES (2147483647,'top',0,0,0)"},
+     4,
+     {Ends::run_time_error, "Run-time error '6'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, BrokenDatabase, ::testing::ValuesIn(broken_databases),
