@@ -88,6 +88,7 @@ std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
     }
     PositionShuffle shuffle(positions);
     std::vector<std::int32_t> drawn;
+    drawn.reserve(static_cast<std::size_t>(count));
     std::unordered_set<std::int32_t> seen;
     for (long attempt = 0; attempt < attempt_limit; ++attempt) {
         shuffle.reset();
