@@ -23,7 +23,7 @@ std::string make_connection_string(std::string_view host, std::string_view datab
     text += "SERVER=";
     text += host;
     text += ";DATABASE=";
-    text += database;
+    text += odbc_value(database);
     text += ";UID=";
     text += odbc_value(user);
     text += ";PWD=";

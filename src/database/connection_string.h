@@ -9,6 +9,8 @@ namespace lootmaker {
 // value goes in unchanged.
 std::string odbc_value(std::string_view value);
 
+// The host goes in as it is (it is checked when the settings are read); every other value
+// through odbc_value.
 std::string make_connection_string(std::string_view host, std::string_view database,
                                    std::string_view user, std::string_view password);
 

@@ -12,18 +12,16 @@ namespace {
 
 constexpr std::size_t pool_limit = 2;
 
-// A connection handed back within this time is reused without asking the server first: the
-// generator takes a connection per drop, and a ping each time would cost a round trip.
+// A connection used within this time is reused without asking the server first: the generator
+// takes a connection per drop, and a ping each time would cost a round trip. One idle for
+// longer may have been dropped by the server (wait_timeout) and is pinged before it goes out.
+// The time counts from the last use, not from the hand-back: the shared connection of a
+// command is only handed back when the next command connects, maybe hours later.
 constexpr auto fresh_for = std::chrono::seconds(1);
-
-struct Idle {
-    std::unique_ptr<odbc::Connection> link;
-    std::chrono::steady_clock::time_point since;
-};
 
 struct Pool {
     std::string key;
-    std::vector<Idle> idle;
+    std::vector<std::unique_ptr<odbc::Connection>> idle;
 };
 
 Pool& pool() {
@@ -38,10 +36,10 @@ std::unique_ptr<odbc::Connection> acquire(const std::string& key) {
         p.key = key;
     }
     while (!p.idle.empty()) {
-        Idle entry = std::move(p.idle.back());
+        std::unique_ptr<odbc::Connection> link = std::move(p.idle.back());
         p.idle.pop_back();
-        if (std::chrono::steady_clock::now() - entry.since < fresh_for || entry.link->alive()) {
-            return std::move(entry.link);
+        if (link->idle_time() < fresh_for || link->alive()) {
+            return link;
         }
     }
     return std::make_unique<odbc::Connection>(key);
@@ -64,7 +62,7 @@ void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
     }
     Pool& p = pool();
     if (p.key == key && p.idle.size() < pool_limit) {
-        p.idle.push_back({std::move(link), std::chrono::steady_clock::now()});
+        p.idle.push_back(std::move(link));
     }
 }
 

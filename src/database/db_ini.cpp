@@ -1,5 +1,7 @@
 #include "database/db_ini.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +9,38 @@
 #include "platform/app_error.h"
 
 namespace lootmaker {
+
+bool host_is_plain(std::string_view host) {
+    const std::size_t end = host.find(';');
+    const std::string_view server = host.substr(0, end);
+    if (server.empty() || server.find_first_of(std::string_view("{}\0", 3)) != server.npos) {
+        return false;
+    }
+    if (end == std::string_view::npos) {
+        return true;
+    }
+    const std::string_view rest = host.substr(end + 1);
+    constexpr std::string_view key = "PORT=";
+    if (rest.size() <= key.size() || rest.size() > key.size() + 5) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(rest[i])) != key[i]) {
+            return false;
+        }
+    }
+    return std::all_of(rest.begin() + key.size(), rest.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool DbSettings::valid() const {
+    // The connection string goes to the driver null-terminated: a NUL would cut it short.
+    const auto whole = [](const std::string& value) {
+        return value.find('\0') == std::string::npos;
+    };
+    return !host.empty() && !password.empty() && !database.empty() && host_is_plain(host) &&
+           whole(user) && whole(password) && whole(database);
+}
 
 std::vector<std::string> read_ini_fields(std::string_view content) {
     std::vector<std::string> fields;

@@ -13,8 +13,14 @@ struct DbSettings {
     std::string database;
     std::string game_folder;
 
-    bool valid() const { return !host.empty() && !password.empty() && !database.empty(); }
+    // Host, password and database are there, and no value can add a key to the connection
+    // string (which could load a library of its own choice or run a statement on connect).
+    bool valid() const;
 };
+
+// A host as the connection string takes it: a server name or address, optionally followed by
+// ";PORT=" and a port number, and nothing else.
+bool host_is_plain(std::string_view host);
 
 // The fields of a settings file, one per line or comma; a quoted field may hold commas.
 std::vector<std::string> read_ini_fields(std::string_view content);

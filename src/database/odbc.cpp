@@ -18,6 +18,11 @@ StatementObserver& observer() {
     return instance;
 }
 
+WaitLimits& limits() {
+    static WaitLimits instance;
+    return instance;
+}
+
 bool ok(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
@@ -279,17 +284,20 @@ struct Handles {
     }
 };
 
-Connection::Connection(const std::string& connection_string) : handles_(new Handles) {
+Connection::Connection(const std::string& connection_string)
+    : handles_(new Handles), last_used_(std::chrono::steady_clock::now()) {
     if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &handles_->dbc))) {
         throw_diagnostics(SQL_HANDLE_ENV, environment(), "A connection could not be made");
     }
-    SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-    std::string in = connection_string;
+    SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(limits().connect.count()), 0);
+    std::string in = driver_connection_string(connection_string);
     SQLCHAR out[2048];
     SQLSMALLINT out_length = 0;
-    const SQLRETURN rc = SQLDriverConnect(
-        handles_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
-        static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &out_length, SQL_DRIVER_NOPROMPT);
+    // Null-terminated: the length parameter has 16 bits and would cut a longer string.
+    const SQLRETURN rc =
+        SQLDriverConnect(handles_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+                         out, sizeof out, &out_length, SQL_DRIVER_NOPROMPT);
     // The completed string holds the password: it is wiped and never kept.
     std::memset(out, 0, sizeof out);
     std::fill(in.begin(), in.end(), '\0');
@@ -302,6 +310,7 @@ Connection::Connection(const std::string& connection_string) : handles_(new Hand
 Connection::~Connection() = default;
 
 void Connection::execute(std::string_view sql) {
+    mark_used();
     notify_statement(sql);
     noting_loss(lost_, [&] {
         Statement& statement = handles_->direct_statement();
@@ -311,6 +320,7 @@ void Connection::execute(std::string_view sql) {
 }
 
 Connection::Result Connection::query(std::string_view sql) {
+    mark_used();
     notify_statement(sql);
     return noting_loss(lost_, [&] {
         Statement* used = nullptr;
@@ -338,18 +348,25 @@ Connection::Result Connection::query(std::string_view sql) {
 
 // Transactions are plain statements, so the connection's autocommit setting never changes.
 void Connection::begin() {
+    mark_used();
     noting_loss(lost_, [&] { handles_->direct_statement().exec("START TRANSACTION"); });
     in_transaction_ = true;
 }
 
 void Connection::commit() {
+    mark_used();
     in_transaction_ = false;
     noting_loss(lost_, [&] { handles_->direct_statement().exec("COMMIT"); });
 }
 
 void Connection::rollback() {
+    mark_used();
     in_transaction_ = false;
     noting_loss(lost_, [&] { handles_->direct_statement().exec("ROLLBACK"); });
+}
+
+std::chrono::steady_clock::duration Connection::idle_time() const {
+    return std::chrono::steady_clock::now() - last_used_;
 }
 
 bool Connection::alive() const {
@@ -361,6 +378,23 @@ bool Connection::alive() const {
         return false;
     }
     return dead == SQL_CD_FALSE;
+}
+
+// The driver's own bounds on every wait: the login timeout attribute does not cover the
+// handshake and nothing bounds a read, so a silent server would hang a call without end.
+std::string driver_connection_string(const std::string& connection_string) {
+    const auto connect = std::to_string(limits().connect.count());
+    const auto answer = std::to_string(limits().answer.count());
+    return connection_string + (connection_string.ends_with(';') ? "" : ";") +
+           "CONN_TIMEOUT=" + connect + ";READ_TIMEOUT=" + answer + ";WRITE_TIMEOUT=" + answer;
+}
+
+void set_wait_limits(WaitLimits l) {
+    limits() = l;
+}
+
+WaitLimits wait_limits() {
+    return limits();
 }
 
 void set_statement_observer(StatementObserver o) {

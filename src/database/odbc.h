@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,12 +44,28 @@ class Connection {
     bool alive() const;
     // True once a call failed because the server connection was lost; it never comes back.
     bool lost() const { return lost_; }
+    // Time since the last call on the server: a server drops a session idle for long.
+    std::chrono::steady_clock::duration idle_time() const;
 
   private:
+    void mark_used() { last_used_ = std::chrono::steady_clock::now(); }
+
     std::unique_ptr<Handles> handles_;
     bool in_transaction_ = false;
     bool lost_ = false;
+    std::chrono::steady_clock::time_point last_used_;
 };
+
+// How long a connect may wait for the server's greeting, and a statement for its answer; past
+// either the call fails as a lost connection. Tests lower them.
+struct WaitLimits {
+    std::chrono::seconds connect{15};
+    std::chrono::seconds answer{60};
+};
+void set_wait_limits(WaitLimits limits);
+WaitLimits wait_limits();
+// The connection string as the driver gets it: the given one with the wait limits added.
+std::string driver_connection_string(const std::string& connection_string);
 
 // Tests see every statement text sent, in order.
 using StatementObserver = std::function<void(std::string_view)>;

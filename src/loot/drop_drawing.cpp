@@ -1,5 +1,6 @@
 #include "loot/drop_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <utility>
@@ -78,6 +79,45 @@ class PositionShuffle {
 
 }  // namespace
 
+std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
+                                            const std::function<std::int32_t(int)>& id_at) {
+    if (count <= 0) {
+        return {};
+    }
+    if (positions < count) {
+        throw_too_few_ids(count);
+    }
+    PositionShuffle shuffle(positions);
+    std::vector<std::int32_t> drawn;
+    drawn.reserve(static_cast<std::size_t>(count));
+    std::unordered_set<std::int32_t> seen;
+    for (long attempt = 0; attempt < attempt_limit; ++attempt) {
+        shuffle.reset();
+        seen.clear();
+        drawn.clear();
+        bool repeat = false;
+        for (int i = 1; i <= count; ++i) {
+            drawn.push_back(id_at(shuffle.draw(i - 1)));
+            if (!seen.insert(drawn.back()).second) {
+                repeat = true;
+                break;
+            }
+        }
+        if (!repeat) {
+            return drawn;
+        }
+    }
+    throw_too_few_ids(count);
+}
+
+int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at) {
+    std::unordered_set<std::int32_t> ids;
+    for (int p = 1; p <= positions; ++p) {
+        ids.insert(id_at(p));
+    }
+    return static_cast<int>(ids.size());
+}
+
 void generate_random_unique_list_for_drop(LootState& loot, int count) {
     reseed_random_from_clock();
     if (count <= 0) {
@@ -87,34 +127,16 @@ void generate_random_unique_list_for_drop(LootState& loot, int count) {
         throw_too_few_ids(count);
     }
     const int positions = loot.item_count;
-    if (positions < count) {
-        // One item from an empty list: the entry at position 1.
-        if (count == 1) {
-            const float r = random_fraction();
-            loot.drop_items[1] =
-                id_at(loot, static_cast<int>(std::floor(static_cast<double>(r) * positions)) + 1);
-            return;
-        }
-        throw_too_few_ids(count);
+    const auto item_at = [&loot](int p) { return id_at(loot, p); };
+    // One item from an empty list: the entry at position 1.
+    if (positions < count && count == 1) {
+        const float r = random_fraction();
+        loot.drop_items[1] =
+            item_at(static_cast<int>(std::floor(static_cast<double>(r) * positions)) + 1);
+        return;
     }
-    PositionShuffle shuffle(positions);
-    std::unordered_set<std::int32_t> seen;
-    for (long attempt = 0; attempt < attempt_limit; ++attempt) {
-        shuffle.reset();
-        seen.clear();
-        bool repeat = false;
-        for (int i = 1; i <= count; ++i) {
-            loot.drop_items[i] = id_at(loot, shuffle.draw(i - 1));
-            if (!seen.insert(loot.drop_items[i]).second) {
-                repeat = true;
-                break;
-            }
-        }
-        if (!repeat) {
-            return;
-        }
-    }
-    throw_too_few_ids(count);
+    const std::vector<std::int32_t> drawn = draw_distinct_ids(positions, count, item_at);
+    std::copy(drawn.begin(), drawn.end(), loot.drop_items.begin() + 1);
 }
 
 void generate_random_unique_list_for_drop(LootState& loot) {
@@ -122,11 +144,7 @@ void generate_random_unique_list_for_drop(LootState& loot) {
 }
 
 int distinct_item_ids(const LootState& loot) {
-    std::unordered_set<std::int32_t> ids;
-    for (int p = 1; p <= loot.item_count; ++p) {
-        ids.insert(id_at(loot, p));
-    }
-    return static_cast<int>(ids.size());
+    return distinct_ids(loot.item_count, [&loot](int p) { return id_at(loot, p); });
 }
 
 }  // namespace lootmaker

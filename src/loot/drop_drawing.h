@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "database/db_connection.h"
 
@@ -19,6 +22,13 @@ std::unique_ptr<Transaction> lootdrop(LootState& loot, DbSession& session);
 // Reseeds the generator first. Throws when the list cannot give that many distinct ids.
 void generate_random_unique_list_for_drop(LootState& loot, int count);
 void generate_random_unique_list_for_drop(LootState& loot);
+
+// count distinct ids drawn from positions 1 to positions, id_at giving the whole id at a
+// position: positions without replacement, and the whole draw again when two of them hold the
+// same id. Goes on with the random sequence as it stands. Throws when no draw finds them.
+std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
+                                            const std::function<std::int32_t(int)>& id_at);
+int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at);
 
 // How many different ids item_list places 1 to item_count hold, as the drawing compares them.
 int distinct_item_ids(const LootState& loot);

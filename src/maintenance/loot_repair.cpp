@@ -1,6 +1,5 @@
 #include "maintenance/loot_repair.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "maintenance/repair_draw.h"
 #include "platform/app_error.h"
 #include "platform/conversions.h"
-#include "platform/random.h"
 
 namespace lootmaker {
 
@@ -48,33 +46,36 @@ std::vector<Value> read_candidate_items(DbSession& session) {
     return item_ids;
 }
 
-double insert_repair_drop(DbSession& session, const std::array<Value, 4>& drawn) {
+// The new ids are checked against the 32-bit range as the generator's are: a server that is
+// not strict would clip a larger one and leave entries and links pointing at another row.
+std::int32_t insert_repair_drop(DbSession& session, const std::vector<std::int32_t>& drawn) {
     session.connect_db();
     std::string& sql = session.sql;
     DbConnection& conn = *session.conn;
     Transaction transaction(session.conn);
-    const double drop_id = next_id(session, maintenance_sql::largest_lootdrop_id_query);
-    const std::string drop = number_to_text_whole(drop_id);
+    const std::int32_t drop_id =
+        round_to_int32(next_id(session, maintenance_sql::largest_lootdrop_id_query));
+    const std::string drop = number_to_text(drop_id);
     sql = maintenance_sql::repair_drop_insert(drop);
     conn.execute(sql);
-    for (const Value& item : drawn) {
-        sql = maintenance_sql::repair_drop_entry_insert(drop, item.as_text());
+    for (const std::int32_t item : drawn) {
+        sql = maintenance_sql::repair_drop_entry_insert(drop, number_to_text(item));
         conn.execute(sql);
     }
     transaction.commit();
     return drop_id;
 }
 
-void give_loot_table(DbSession& session, std::int32_t npc_id, double drop_id) {
+void give_loot_table(DbSession& session, std::int32_t npc_id, std::int32_t drop_id) {
     session.connect_db();
     std::string& sql = session.sql;
     DbConnection& conn = *session.conn;
     Transaction transaction(session.conn);
-    const std::string table =
-        number_to_text_whole(next_id(session, maintenance_sql::largest_loottable_id_query));
+    const std::string table = number_to_text(
+        round_to_int32(next_id(session, maintenance_sql::largest_loottable_id_query)));
     sql = maintenance_sql::repair_table_insert(table);
     conn.execute(sql);
-    sql = maintenance_sql::repair_link_insert(table, number_to_text_whole(drop_id));
+    sql = maintenance_sql::repair_link_insert(table, number_to_text(drop_id));
     conn.execute(sql);
     sql = maintenance_sql::repair_npc_update(table, number_to_text(npc_id));
     conn.execute(sql);
@@ -90,13 +91,7 @@ void repair_npcs_without_loot(DbSession& session, Progress& progress) {
         throw Refusal(no_candidate_message);
     }
 
-    std::array<Value, 4> drawn;
-    for (Value& item : drawn) {
-        const auto count = static_cast<std::int64_t>(item_ids.size());
-        item =
-            item_ids[static_cast<std::size_t>(repair_item_position(random_fraction(), count) - 1)];
-    }
-    const double drop_id = insert_repair_drop(session, drawn);
+    const std::int32_t drop_id = insert_repair_drop(session, draw_repair_items(item_ids));
 
     const std::string npc_count = number_to_text(static_cast<std::int64_t>(npc_ids.size()));
     for (std::size_t k = 1; k <= npc_ids.size(); ++k) {

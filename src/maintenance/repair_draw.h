@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "database/value.h"
 
 namespace lootmaker {
 
-// The place, 1 to count, of the candidate item that a draw of fraction in [0, 1) picks.
-std::int64_t repair_item_position(float fraction, std::int64_t count);
+// The items of the repair lootdrop, drawn from the candidate ids as the generator draws a
+// drop's: four distinct ones, or each distinct candidate once when there are fewer. Goes on
+// with the random sequence as it stands; an id outside the 32-bit range is an overflow error.
+std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates);
 
 }  // namespace lootmaker

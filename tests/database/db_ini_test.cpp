@@ -85,6 +85,41 @@ TEST(IniSettings, KeysAndValidity) {
     }
 }
 
+TEST(IniSettings, HostIsAServerWithAtMostAPort) {
+    const std::pair<std::string, bool> cases[] = {
+        {"127.0.0.1", true},
+        {"db.example.com", true},
+        {"127.0.0.1;PORT=3307", true},
+        {"localhost;port=3306", true},
+        {"127.0.0.1;PORT=", false},
+        {"127.0.0.1;PORT=123456", false},
+        {"127.0.0.1;PORT=33o6", false},
+        {"127.0.0.1;PORT=3306;", false},
+        {"127.0.0.1;PORT=3306;DRIVER=/tmp/x.so", false},
+        {"127.0.0.1;DRIVER=/tmp/x.so", false},
+        {"127.0.0.1;INITSTMT=DROP TABLE items", false},
+        {"127.0.0.1; PORT=3306", false},
+        {";PORT=3306", false},
+        {"{127.0.0.1}", false},
+        {"127.0.0.1}", false},
+        {std::string("127.0.0.1\0;DRIVER=x", 20), false},
+        {"", false},
+    };
+    for (const auto& [host, plain] : cases) {
+        EXPECT_EQ(host_is_plain(host), plain) << host;
+        EXPECT_EQ(parse_db_ini("host=" + host + "\r\npassword=p\r\ndatabase=d").valid(), plain)
+            << host;
+    }
+    // The database, user and password are braced in the connection string, but a NUL would
+    // end it early.
+    EXPECT_TRUE(parse_db_ini("host=h\r\npassword=p;{x}\r\ndatabase=d;INITSTMT=x").valid());
+    for (const char* key : {"user=", "password=", "database="}) {
+        const std::string file = "host=h\r\nuser=u\r\npassword=p\r\ndatabase=d\r\n" +
+                                 std::string(key) + "a" + std::string(1, '\0') + "b";
+        EXPECT_FALSE(parse_db_ini(file).valid()) << key;
+    }
+}
+
 TEST(IniSettings, BadFilesNeverCrash) {
     std::string binary;
     for (int i = 0; i < 5000; ++i) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "database/connection_string.h"
 #include "database/db_error.h"
 #include "database/db_session.h"
+#include "database/odbc.h"
 #include "support/captures.h"
 #include "support/sandbox.h"
 
@@ -52,6 +54,38 @@ TEST_F(Odbc, NoRowsMeansEofAndMoveFirstFails) {
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), 3021);
     }
+}
+
+// A connection string beyond the 16 bits of the driver call's length goes in whole: a password
+// padded so that a 16-bit length would end the string right after the true password is refused.
+TEST_F(Odbc, ALongConnectionStringIsNotCutShort) {
+    const std::string name = db.name() + "_long";
+    const std::string secret = "plain-pass-1";
+    db.exec("CREATE USER '" + name + "'@'%' IDENTIFIED BY '" + secret + "'");
+    const auto string_for = [&](const std::string& password) {
+        return make_connection_string(TestDatabase::host(), "information_schema", name, password);
+    };
+    EXPECT_NO_THROW(odbc::Connection{string_for(secret)}) << "the account itself works";
+
+    const std::string cut_at = string_for(secret);
+    const std::size_t target = cut_at.substr(0, cut_at.find(";OPTION=")).size();
+    const std::size_t base = odbc::driver_connection_string(string_for(secret)).size();
+    const std::string padded = secret + std::string(65536 + target - base, 'x');
+    ASSERT_EQ(odbc::driver_connection_string(string_for(padded)).size() % 65536, target);
+    try {
+        odbc::Connection connection(string_for(padded));
+        ADD_FAILURE() << "logged in with the password cut short";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), 1045) << error.description();
+    }
+    db.exec("DROP USER '" + name + "'@'%'");
+}
+
+TEST_F(Odbc, WaitLimitsGoToTheDriverAfterTheSettings) {
+    EXPECT_EQ(odbc::WaitLimits{}.connect, std::chrono::seconds(15));
+    EXPECT_EQ(odbc::WaitLimits{}.answer, std::chrono::seconds(60));
+    EXPECT_EQ(odbc::driver_connection_string("DRIVER={x};OPTION=18475"),
+              "DRIVER={x};OPTION=18475;CONN_TIMEOUT=15;READ_TIMEOUT=60;WRITE_TIMEOUT=60");
 }
 
 TEST_F(Odbc, MaxOfAnEmptyTableIsNull) {

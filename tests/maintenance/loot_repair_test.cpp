@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "main_window/form1_layout.h"
 #include "maintenance/loot_repair.h"
 #include "maintenance/repair_draw.h"
+#include "platform/app_error.h"
 #include "platform/random.h"
 #include "support/form1_fixture.h"
 
@@ -41,14 +44,15 @@ class LootRepair : public testing::Form1Test {
         }
         return result;
     }
-    // The four items that the next draws pick from the candidates as the server lists them.
+    // The items that the next draws pick from the candidates as the server lists them.
     std::vector<std::string> next_draws() {
-        const std::vector<std::string> candidates = db->column(candidate_query);
+        std::vector<Value> candidates;
+        for (const std::string& id : db->column(candidate_query)) {
+            candidates.emplace_back(static_cast<std::int64_t>(std::stoll(id)));
+        }
         std::vector<std::string> drawn;
-        for (int d = 0; d < 4; ++d) {
-            const auto position = repair_item_position(
-                random_fraction(), static_cast<std::int64_t>(candidates.size()));
-            drawn.push_back(candidates.at(static_cast<std::size_t>(position - 1)));
+        for (const std::int32_t id : draw_repair_items(candidates)) {
+            drawn.push_back(std::to_string(id));
         }
         reset_random();
         return drawn;
@@ -164,14 +168,41 @@ TEST_F(LootRepair, NoNpcToRepairStillMakesTheRepairDrop) {
     EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=1"), 40);
 }
 
-TEST_F(LootRepair, OneCandidateItemFillsAllFourEntries) {
+TEST_F(LootRepair, OneCandidateItemGivesOneEntry) {
     add_npc(5, 0);
     add_item(77, "Cloth Cap");
     add_item(78, "leather cap");
     run();
     expect_repaired_state();
-    EXPECT_EQ(db->column("SELECT item_id FROM lootdrop_entries"),
-              (std::vector<std::string>{"77", "77", "77", "77"}));
+    EXPECT_EQ(db->column("SELECT item_id FROM lootdrop_entries"), (std::vector<std::string>{"77"}));
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 1);
+}
+
+// Game databases often have a unique key on (lootdrop_id, item_id): drawn with replacement,
+// four items from five candidates would repeat one in four runs of five.
+TEST_F(LootRepair, AUniqueKeyOnDropAndItemHoldsOverManyRuns) {
+    db->exec("ALTER TABLE lootdrop_entries ADD PRIMARY KEY (lootdrop_id, item_id)");
+    add_npc(5, 0);
+    for (int id = 1; id <= 5; ++id) {
+        add_item(id, id % 2 == 0 ? "cloth rag" : "rusty nail");
+    }
+    db->exec("INSERT INTO lootdrop VALUES (100,'x')");
+    db->exec("INSERT INTO loottable VALUES (100,'x',0,0,0)");
+    constexpr int runs = 25;
+    for (int r = 0; r < runs; ++r) {
+        restart_program();
+        run();
+        expect_repaired_state();
+        if (HasFailure()) {
+            FAIL() << "run " << r + 1;
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop WHERE name='fixed_by_BRASKEL'"), runs);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop d WHERE d.name='fixed_by_BRASKEL' AND "
+                         "(SELECT COUNT(DISTINCT item_id) FROM lootdrop_entries e WHERE "
+                         "e.lootdrop_id=d.id) <> 4"),
+              0);
+    EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 101);
 }
 
 TEST_F(LootRepair, EmptyTablesCountAsLargestIdZero) {
@@ -211,6 +242,9 @@ TEST_F(LootRepair, CaptionCountsTheNpcs) {
         add_npc(id, 0);
     }
     add_item(77, "cloth cap");
+    add_item(78, "rusty nail");
+    add_item(79, "cloth belt");
+    add_item(80, "rusty pick");
     const std::vector<Sent> sent = run();
     ASSERT_EQ(sent.size(), 8u + 4u * 12u);
     for (std::size_t k = 1; k <= 12; ++k) {
@@ -280,28 +314,44 @@ TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
     EXPECT_EQ(texts(run()), first);
 }
 
-TEST(RepairItemPosition, FractionsPickPlacesOneToCount) {
+TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
     struct Case {
-        float fraction;
-        std::int64_t count;
-        std::int64_t position;
+        const char* name;
+        std::vector<std::int64_t> candidates;
+        std::size_t items;
     };
-    const float below_one = std::nextafter(1.0f, 0.0f);
     const Case cases[] = {
-        {0.0f, 6, 1},
-        {0.52f, 6, 4},
-        {0.05f, 6, 1},
-        {0.91f, 6, 6},
-        {0.07f, 6, 1},
-        {below_one, 6, 6},
-        {0.0f, 1, 1},
-        {below_one, 1, 1},
-        {below_one, 40000, 40000},
-        {below_one, 1 << 25, (1 << 25) - 1},
+        {"many", {512, 517, 523, 530, 541, 602}, 4},
+        {"exactly four", {1, 2, 3, 4}, 4},
+        {"four with repeats", {5, 5, 6, 6, 7, 7, 8, 8}, 4},
+        {"three distinct", {9, 9, 10, 11, 11}, 3},
+        {"one", {77}, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(repair_item_position(c.fraction, c.count), c.position)
-            << c.fraction << " of " << c.count;
+        std::vector<Value> candidates;
+        for (const std::int64_t id : c.candidates) {
+            candidates.emplace_back(id);
+        }
+        for (int run = 0; run < 200; ++run) {
+            const std::vector<std::int32_t> drawn = draw_repair_items(candidates);
+            ASSERT_EQ(drawn.size(), c.items) << c.name;
+            EXPECT_EQ(std::set<std::int32_t>(drawn.begin(), drawn.end()).size(), c.items) << c.name;
+            for (const std::int32_t id : drawn) {
+                EXPECT_NE(std::find(c.candidates.begin(), c.candidates.end(), id),
+                          c.candidates.end())
+                    << c.name;
+            }
+        }
+    }
+}
+
+TEST(RepairDraw, AnIdOutsideTheWholeRangeIsAnOverflow) {
+    const std::vector<Value> candidates = {Value(std::int64_t{3'000'000'000})};
+    try {
+        draw_repair_items(candidates);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), error_numbers::overflow);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -235,13 +236,101 @@ const IniCase unusable[] = {
     {"LoginRefused", "host={host}\r\nuser={user}\r\npassword=wrong\r\ndatabase={database}\r\n"},
     {"UnknownUser", "host={host}\r\nuser=nobody\r\npassword=x\r\ndatabase={database}\r\n"},
     {"NoSuchDatabase", "host={host}\r\nuser={user}\r\npassword={password}\r\ndatabase=nothere\r\n"},
-    {"HostNamesAnotherDriver",
-     "host={host};DRIVER={nothing}\r\nuser={user}\r\npassword={password}\r\ndatabase={database}"},
     {"PasswordCutAtAComma",
      "host={host}\r\nuser={user}\r\npassword=a,b\r\ndatabase={database}\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettings, ::testing::ValuesIn(unusable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that try to add a key to the connection string: another driver (any library the
+// driver manager would load), a statement run on every connect, driver options, a socket or a
+// second server. None may reach the driver: a marker library writes a file when it is loaded,
+// and a canary table goes when a statement of the settings runs.
+struct HostileCase {
+    const char* name;
+    std::string line;  // the db.ini line that replaces the usual one of its key
+    bool invalid;      // refused at start-up; else the first command cannot connect
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HostileSettings : public ::testing::TestWithParam<HostileCase> {
+  protected:
+    testing::TestDatabase db;
+    testing::MessageLog log;
+};
+
+TEST_P(HostileSettings, NothingReachesTheDriver) {
+    const HostileCase& c = GetParam();
+    const std::filesystem::path marker = db.directory() / "marker";
+    ::setenv("LOOTMAKER_MARKER_FILE", marker.c_str(), 1);
+    db.exec("CREATE TABLE canary (id INT)");
+    std::string line = c.line;
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"{marker}", LOOTMAKER_MARKER_LIBRARY},
+          {"{socket}", (db.directory() / "none.sock").string()}}) {
+        for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key)) {
+            line.replace(at, key.size(), value);
+        }
+    }
+    std::string content;
+    for (const char* usual :
+         {"host={host}", "user={user}", "password={password}", "database={database}"}) {
+        const std::string key = std::string(usual).substr(0, std::string(usual).find('=') + 1);
+        content += (line.rfind(key, 0) == 0 ? line : std::string(usual)) + "\r\n";
+    }
+    db.write_db_ini(filled(content, db));
+    session = DbSession();
+    loot = LootState();
+    Form1 window;
+    set_form1(&window);
+    const bool started = start_program(window);
+    if (c.invalid) {
+        EXPECT_FALSE(started);
+        EXPECT_EQ(log.messages, std::vector<std::string>{db_ini_invalid_message});
+        EXPECT_EQ(session.conn, nullptr);
+    } else {
+        ASSERT_TRUE(started);
+        QTest::mouseClick(window.Command3, Qt::LeftButton);
+        EXPECT_EQ(log.messages, std::vector<std::string>{connection_failed_message});
+    }
+    EXPECT_EQ(log.program_ends, std::vector<int>{1});
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the settings loaded a library";
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                        "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='canary'"),
+              1)
+        << "the settings ran a statement";
+    ::unsetenv("LOOTMAKER_MARKER_FILE");
+}
+
+// A host with another key is refused as invalid settings; a database, user or password is
+// braced whole, so that the server sees it as one odd name and refuses it.
+const HostileCase hostile[] = {
+    {"HostDriver", "host={host};DRIVER={marker}", true},
+    {"HostDriverBeforePort", "host=127.0.0.1;DRIVER={marker};PORT=3306", true},
+    {"HostInitStatement", "host={host};INITSTMT=DROP TABLE canary", true},
+    {"HostOption", "host={host};OPTION=67108864", true},
+    {"HostSocket", "host={host};SOCKET={socket}", true},
+    {"HostSecondServer", "host={host};SERVER=127.0.0.2", true},
+    {"HostPortNotANumber", "host=127.0.0.1;PORT=33o6", true},
+    {"HostBraced", "host={127.0.0.1;DRIVER={marker}}", true},
+    {"HostClosingBrace", "host=127.0.0.1}};DRIVER={marker}", true},
+    {"HostNul", "host=127.0.0.1\0;DRIVER={marker}"s, true},
+    {"DatabaseDriver", "database={database};DRIVER={marker}", false},
+    {"DatabaseInitStatement", "database={database};INITSTMT=DROP TABLE canary", false},
+    {"DatabaseOption", "database={database};OPTION=67108864", false},
+    {"DatabaseSocket", "database={database};SOCKET={socket}", false},
+    {"DatabaseSecondServer", "database={database};SERVER=127.0.0.2", false},
+    {"DatabaseBraces", "database=x}};DRIVER={marker};{", false},
+    {"DatabaseOpenBrace", "database={{database}};INITSTMT=DROP TABLE canary}", false},
+    {"UserDriver", "user={user}};DRIVER={marker};{", false},
+    {"PasswordInitStatement", "password={password};INITSTMT=DROP TABLE canary", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, HostileSettings, ::testing::ValuesIn(hostile),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- fields of the main window ------------------------------------------------------------
@@ -493,9 +582,10 @@ TEST_P(BrokenDatabase, CommandEndsWithARunTimeErrorAndWritesNothingHalf) {
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries e LEFT JOIN lootdrop d ON "
                              "d.id=e.lootdrop_id WHERE d.id IS NULL"),
                   0);
+        // The world has two repair candidates: a whole repair drop holds each once.
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop d WHERE d.name='fixed_by_BRASKEL' AND "
                              "(SELECT COUNT(*) FROM lootdrop_entries e WHERE e.lootdrop_id=d.id) "
-                             "<> 4"),
+                             "<> 2"),
                   0);
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 1);
@@ -536,6 +626,18 @@ const TableCase broken_databases[] = {
      {"DROP TABLE loottable"},
      4,
      {Ends::run_time_error, "Run-time error '1146'"}},
+    // A wider id column than the program's 32 bits: a server that is not strict would clip the
+    // new id, and entries and links would point at another row.
+    {"RepairAtTheLargestLootdropId",
+     {"ALTER TABLE lootdrop MODIFY id BIGINT NOT NULL",
+      "INSERT INTO lootdrop VALUES (2147483647,'top')"},
+     4,
+     {Ends::run_time_error, "Run-time error '6'"}},
+    {"RepairAtTheLargestLoottableId",
+     {"ALTER TABLE loottable MODIFY id BIGINT NOT NULL",
+      "INSERT INTO loottable VALUES (2147483647,'top',0,0,0)"},
+     4,
+     {Ends::run_time_error, "Run-time error '6'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, BrokenDatabase, ::testing::ValuesIn(broken_databases),

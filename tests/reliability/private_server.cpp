@@ -240,8 +240,21 @@ void PrivateServer::restart() {
         << "the restarted server does not answer; see " << directory_ / "mysqld.err";
 }
 
-ServerKiller::ServerKiller(PrivateServer& server, long after_statements, int pause_microseconds)
-    : server_(server), after_(after_statements), pause_(pause_microseconds) {
+void PrivateServer::pause() {
+    const pid_t server = pid();
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+}
+
+void PrivateServer::resume() {
+    const pid_t server = pid();
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(::kill(server, SIGCONT), 0);
+}
+
+ServerKiller::ServerKiller(PrivateServer& server, long after_statements, int pause_microseconds,
+                           int signal)
+    : server_(server), after_(after_statements), pause_(pause_microseconds), signal_(signal) {
     odbc::set_statement_observer([this](std::string_view) {
         if (++seen_ == after_) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -264,7 +277,7 @@ void ServerKiller::run() {
     lock.unlock();
     std::this_thread::sleep_for(std::chrono::microseconds(pause_));
     const pid_t pid = server_.pid();
-    if (pid > 0 && ::kill(pid, SIGKILL) == 0) {
+    if (pid > 0 && ::kill(pid, signal_) == 0) {
         lock.lock();
         killed_ = true;
     }

@@ -32,6 +32,9 @@ class PrivateServer {
     // until it answers (after the engine's crash recovery).
     void restart();
     bool answering() const;
+    // SIGSTOP and SIGCONT: a server that stops answering without going away, and its return.
+    void pause();
+    void resume();
 
     // Runs SQL as root on the server's `game` database, tab-separated rows.
     std::string root_sql(const std::string& statement) const;
@@ -47,10 +50,11 @@ class PrivateServer {
 
 // Kills a server from a thread of its own once the program has sent a given number of
 // statements, after a further short random pause: the kill lands at any point of a statement,
-// a commit or the work in between.
+// a commit or the work in between. Another signal (SIGSTOP) stops it there instead.
 class ServerKiller {
   public:
-    ServerKiller(PrivateServer& server, long after_statements, int pause_microseconds);
+    ServerKiller(PrivateServer& server, long after_statements, int pause_microseconds,
+                 int signal = 9);
     ~ServerKiller();
     ServerKiller(const ServerKiller&) = delete;
     ServerKiller& operator=(const ServerKiller&) = delete;
@@ -65,6 +69,7 @@ class ServerKiller {
     PrivateServer& server_;
     long after_;
     int pause_;
+    int signal_;
     std::atomic<long> seen_{0};
     std::mutex mutex_;
     std::condition_variable wake_;

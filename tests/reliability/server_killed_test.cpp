@@ -89,6 +89,13 @@ class ServerKilled : public testing::Form1Test {
         }
     }
     bool program_ended() const { return !log->program_ends.empty(); }
+    // After a failure the same program goes on, or, when it ended, its user starts it again.
+    void go_on() {
+        if (program_ended()) {
+            restart_program();
+        }
+        log->messages.clear();
+    }
 
     // No entry row and no link points at a lootdrop that is not there; the hand-made drop is
     // as it was.
@@ -142,10 +149,7 @@ TEST_F(ServerKilled, BetweenCommandsTheNextCommandFailsAndTheOneAfterTheReturnWo
     click(form->Command3);
     expect_failure_reported();
     ASSERT_NO_FATAL_FAILURE(server_->restart());
-    if (program_ended()) {
-        return;
-    }
-    log->messages.clear();
+    go_on();
     click(form->Command3);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(form->lvls[1]->caption().substr(0, 3), "1\r\n");
@@ -172,15 +176,17 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     expect_nothing_dangling();
     const long long made = count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     EXPECT_LT(made, npc_count);
-    if (program_ended()) {
-        return;
+    if (!program_ended()) {
+        EXPECT_TRUE(form->Command2->isEnabled());
+        EXPECT_TRUE(form->Command3->isEnabled());
+        EXPECT_EQ(form->lx->caption(), ">Ready");
     }
-    EXPECT_TRUE(form->Command2->isEnabled());
-    EXPECT_TRUE(form->Command3->isEnabled());
-    EXPECT_EQ(form->lx->caption(), ">Ready");
 
-    // The server is back: the same program generates again without a restart of its own.
-    log->messages.clear();
+    // The server is back: the same program generates again without a restart of its own, or
+    // the program started again after its end does.
+    go_on();
+    form->perc_of_npcs->setText("101");
+    form->item_max->setText(std::to_string(per_drop).c_str());
     click(form->Command2);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'"), made + npc_count);
@@ -218,12 +224,11 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     EXPECT_EQ(broken_generated_drops("lvl%", per_drop), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
-    if (program_ended()) {
-        return;
+    if (!program_ended()) {
+        EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
     }
-    EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
 
-    log->messages.clear();
+    go_on();
     click(form->Command1);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl_01-10%'"), 0);
@@ -263,7 +268,8 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     db->exec("INSERT INTO npc_types VALUES (9000, 'kept', 5, 9000)");
     db->exec(
         "INSERT INTO items (id, itemtype, name) VALUES (7,10,'cloth cap'), "
-        "(8,10,'rusty sword'), (9,10,'cloth boots'), (10,10,'iron helm')");
+        "(8,10,'rusty sword'), (9,10,'cloth boots'), (10,10,'iron helm'), "
+        "(11,10,'rusty shield')");
 
     // The two queries, the drop with its id and four entries, then per NPC its table's id,
     // the table, its link and the NPC's update.
@@ -272,13 +278,12 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     expect_repair_whole();
     EXPECT_GT(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     EXPECT_EQ(count("SELECT loottable_id FROM npc_types WHERE id=9000"), 9000);
-    if (program_ended()) {
-        return;
+    if (!program_ended()) {
+        EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
+        ASSERT_TRUE(form->Command4->isEnabled());
     }
-    EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
-    ASSERT_TRUE(form->Command4->isEnabled());
 
-    log->messages.clear();
+    go_on();
     click(form->Command4);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(form->Command4->caption(), "Repaired");

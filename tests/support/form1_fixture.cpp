@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "custom_list/custom_item_list_window.h"
+#include "database/db_session.h"
+#include "loot/loot_state.h"
 #include "main_window/forms.h"
 #include "rules/help_window.h"
 #include "rules/rules_window.h"
@@ -13,6 +15,17 @@ namespace lootmaker::testing {
 void Form1Test::SetUp() {
     db = std::make_unique<TestDatabase>();
     log = std::make_unique<MessageLog>();
+    start_window();
+}
+
+void Form1Test::TearDown() {
+    close_windows();
+    QApplication::processEvents();
+    log.reset();
+    db.reset();
+}
+
+void Form1Test::start_window() {
     window_ = std::make_unique<Form1>();
     form = window_.get();
     set_form1(form);
@@ -20,14 +33,22 @@ void Form1Test::SetUp() {
     form->show();
 }
 
-void Form1Test::TearDown() {
+void Form1Test::close_windows() {
     rules().unload();
     help().unload();
     custom_item_list().unload();
     window_.reset();
+}
+
+void Form1Test::restart_program() {
+    close_windows();
     QApplication::processEvents();
-    log.reset();
-    db.reset();
+    session = DbSession();
+    loot = LootState();
+    drain_connection_pool();
+    log->messages.clear();
+    log->program_ends.clear();
+    start_window();
 }
 
 void Form1Test::select_level(const std::string& entry) {

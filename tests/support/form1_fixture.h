@@ -22,12 +22,17 @@ class Form1Test : public ::testing::Test {
     void select_category(int index);
     // Clicks a button and lets the events that it queued run.
     void click(QAbstractButton* button);
+    // Starts the program again after it ended, as its user would: a new main window, no shared
+    // state or pooled connection kept from the run before, the messages forgotten.
+    void restart_program();
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<MessageLog> log;
     Form1* form = nullptr;
 
   private:
+    void start_window();
+    void close_windows();
     std::unique_ptr<Form1> window_;
 };
 

@@ -177,7 +177,11 @@ long long dangling_rows(TestDatabase& db) {
                "d.id=e.lootdrop_id WHERE d.id IS NULL") +
            db.scalar(
                "SELECT COUNT(*) FROM loottable_entries l LEFT JOIN lootdrop d ON "
-               "d.id=l.lootdrop_id WHERE d.id IS NULL");
+               "d.id=l.lootdrop_id WHERE d.id IS NULL") +
+           db.scalar(
+               "SELECT COUNT(*) FROM loottable_entries l JOIN lootdrop d ON d.id=l.lootdrop_id "
+               "LEFT JOIN loottable t ON t.id=l.loottable_id WHERE d.name='fixed_by_BRASKEL' AND "
+               "t.id IS NULL");
 }
 
 long long TestDatabase::scalar(const std::string& query) {

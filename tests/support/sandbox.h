@@ -42,7 +42,10 @@ class TestDatabase {
     std::filesystem::path previous_directory_;
 };
 
-// Entry rows and loot table links that point at a lootdrop which is not there.
+// Entry rows and loot table links that point at a lootdrop which is not there, and links of the
+// repair drop (whose loot tables the repair itself made) that point at a loot table which is
+// not there. The generator links its drops to the NPCs' loot tables, which a test world may
+// leave out.
 long long dangling_rows(TestDatabase& db);
 
 // Text of a file of the source tree.
