@@ -76,6 +76,7 @@ class StatisticsView : public StatisticsProgress {
     void status(const std::string& text) override { form_.lx->set_caption(text); }
     void fraction(double done) override {
         form_.progress.set_x2(static_cast<float>(start_ + width_ * done));
+        // The emptied line shows with the first entry's step.
         if (done > 0) {
             form_.progress.refresh();
         }
