@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 
@@ -95,6 +96,14 @@ std::string MultiLineBox::value() const {
 
 void MultiLineBox::set_value(const std::string& value) {
     setPlainText(to_display(value));
+}
+
+void MultiLineBox::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    insertPlainText(to_display(source->text().toStdString()));
 }
 
 CommandButton::CommandButton(QWidget* parent, const char* name, const Rect& rect,

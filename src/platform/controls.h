@@ -58,6 +58,10 @@ class MultiLineBox : public QPlainTextEdit {
     MultiLineBox(QWidget* parent, const char* name, const Rect& rect);
     std::string value() const;
     void set_value(const std::string& value);
+
+  protected:
+    // Pasted or dropped text keeps one line break per line end, whatever its line ends.
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 class CommandButton : public QPushButton {

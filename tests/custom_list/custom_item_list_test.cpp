@@ -206,6 +206,16 @@ TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Created [3 items]"});
 }
 
+TEST_F(CustomItemList, PastedLfCrLineEndsAreOneRowEnd) {
+    CustomItemListWindow* window = open();
+    QApplication::clipboard()->setText(QStringLiteral("a\t3001\n\rb\t3002"));
+    window->customlist->paste();
+    ASSERT_EQ(window->customlist->value(), "a\t3001\r\nb\t3002");
+    click(window->ok);
+    EXPECT_EQ(places(3), (std::vector<double>{3001, 3002, 0}));
+    EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Created [1 items]"});
+}
+
 TEST_F(CustomItemList, ClearListAfterGo) {
     go("a\t11\r\nb\t22\r\n");
     CustomItemListWindow* window = open();
