@@ -253,6 +253,10 @@ class LastRaised : public QObject {
     }
 };
 
+bool raised_last(const LastRaised& last, QWidget* window) {
+    return QTest::qWaitFor([&] { return last.window == window; }, 2000);
+}
+
 TEST_F(RuleWindow, StaysAboveEveryOtherWindowThatComesUp) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
@@ -260,25 +264,25 @@ TEST_F(RuleWindow, StaysAboveEveryOtherWindowThatComesUp) {
 
     click(w->Command1);
     ASSERT_TRUE(help().loaded());
-    QTRY_COMPARE(last.window, static_cast<QWidget*>(w));
+    EXPECT_TRUE(raised_last(last, w));
 
     // The examples window raised again, by "?" or by a click on it.
     last.window = nullptr;
     click(w->Command1);
-    QTRY_COMPARE(last.window, static_cast<QWidget*>(w));
+    EXPECT_TRUE(raised_last(last, w));
     last.window = nullptr;
     help().get()->activateWindow();
     help().get()->raise();
-    QTRY_COMPARE(last.window, static_cast<QWidget*>(w));
+    EXPECT_TRUE(raised_last(last, w));
 
     // The main window and the custom item list window.
     last.window = nullptr;
     form->raise();
     form->activateWindow();
-    QTRY_COMPARE(last.window, static_cast<QWidget*>(w));
+    EXPECT_TRUE(raised_last(last, w));
     last.window = nullptr;
     click(form->Command6);
-    QTRY_COMPARE(last.window, static_cast<QWidget*>(w));
+    EXPECT_TRUE(raised_last(last, w));
 
     // A closed rule window is no longer brought up.
     click(w->ok);
