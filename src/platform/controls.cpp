@@ -168,10 +168,17 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     painter.fillRect(1, bottom - 1, right - 1, 1, inner_dark);
     painter.fillRect(right - 1, 1, 1, bottom - 1, inner_dark);
 
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QRect text_area = box.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
-    painter.drawText(text_area, Qt::AlignCenter | Qt::TextWordWrap, shown_);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (isEnabled()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+    } else {
+        // Greyed and etched, readable on the pale face.
+        painter.setPen(Qt::white);
+        painter.drawText(text_area.translated(1, 1), flags, shown_);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+    }
+    painter.drawText(text_area, flags, shown_);
     if (hasFocus()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(box.adjusted(3, 3, -4, -4));

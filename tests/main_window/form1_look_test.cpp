@@ -144,5 +144,24 @@ TEST_F(MainWindowLook, GraphicalButtonShowsANewCaptionAtOnce) {
     EXPECT_EQ(button->grab().toImage(), before);
 }
 
+TEST_F(MainWindowLook, ADisabledGraphicalButtonGreysItsText) {
+    CommandButton* button = form->Command4;
+    button->set_caption("Repaired");
+    button->setEnabled(false);
+    const QImage shot = button->grab().toImage();
+    int grey = 0;
+    int dark = 0;
+    for (int y = 2; y < shot.height() - 2; ++y) {
+        for (int x = 2; x < shot.width() - 2; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            grey += c == QColor(0x80, 0x80, 0x80) ? 1 : 0;
+            dark += c.lightness() < 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(grey, 10);
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(shot.pixelColor(2, 8), pale_yellow);
+}
+
 }  // namespace
 }  // namespace lootmaker
