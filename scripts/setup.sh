@@ -8,7 +8,7 @@ packages=(
     unixodbc unixodbc-dev odbc-mariadb
     mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick openbox
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 

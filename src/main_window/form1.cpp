@@ -153,8 +153,10 @@ void Form1::build_inputs() {
             new OptionButton(this, name.c_str(), {112, 40 + 24 * i, layout::option_widths[i], 33},
                              loot_categories[i].caption);
         op[i]->setFont(option_font);
-        colours(op[i], QColor(0xFF, 0xFF, 0x80), navy);
-        op[i]->setAutoFillBackground(false);
+        // Caption only: the navy of the window shows through around the circle.
+        QPalette caption = op[i]->palette();
+        caption.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0x80));
+        op[i]->setPalette(caption);
         // The loot state follows the options, so that a window without them (the rule test)
         // finds the category in force.
         QObject::connect(op[i], &QAbstractButton::toggled, this,

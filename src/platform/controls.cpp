@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 
@@ -97,6 +98,14 @@ void MultiLineBox::set_value(const std::string& value) {
     setPlainText(to_display(value));
 }
 
+void MultiLineBox::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    insertPlainText(to_display(source->text().toStdString()));
+}
+
 CommandButton::CommandButton(QWidget* parent, const char* name, const Rect& rect,
                              const std::string& caption)
     : QPushButton(parent) {
@@ -113,8 +122,10 @@ std::string CommandButton::caption() const {
 
 void CommandButton::set_caption(const std::string& caption) {
     caption_ = caption;
-    if (wrapped_ != nullptr) {
-        wrapped_->setText(QString::fromStdString(caption));
+    if (graphical_) {
+        // Only a repaint: the repair changes this caption once per NPC.
+        shown_ = QString::fromStdString(caption);
+        update();
         return;
     }
     // "&" shows literally, as the captions carry no access keys.
@@ -123,22 +134,55 @@ void CommandButton::set_caption(const std::string& caption) {
 
 void CommandButton::make_graphical(const QColor& background) {
     setFont(dialog_font(true));
-    // A long caption wraps onto further lines inside the button.
     setText(QString());
-    wrapped_ = new QLabel(this);
-    wrapped_->setGeometry(2, 2, width() - 4, height() - 4);
-    wrapped_->setWordWrap(true);
-    wrapped_->setAlignment(Qt::AlignCenter);
-    wrapped_->setTextFormat(Qt::PlainText);
-    wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    background_ = background;
+    graphical_ = true;
+    // Every pixel is painted here, so nothing behind the button needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     set_caption(caption_);
-    // Colours through the palette: a style sheet would make every repaint several times slower,
-    // and the repair repaints its button once per NPC.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Button, background);
-    colours.setColor(QPalette::Window, background);
-    setPalette(colours);
-    wrapped_->setPalette(colours);
+}
+
+void CommandButton::paintEvent(QPaintEvent* event) {
+    if (!graphical_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect box = rect();
+    const int right = box.right();
+    const int bottom = box.bottom();
+    painter.fillRect(box, background_);
+    // A raised edge of two lines, light above and left, dark below and right; pressed, it sinks.
+    const bool down = isDown();
+    const QColor outer_light = down ? Qt::black : Qt::white;
+    const QColor inner_light = down ? QColor(0x80, 0x80, 0x80) : background_;
+    const QColor outer_dark = down ? Qt::white : Qt::black;
+    const QColor inner_dark = down ? background_ : QColor(0x80, 0x80, 0x80);
+    // Filled strips: far cheaper than drawn lines, and the repair repaints once per NPC.
+    painter.fillRect(0, 0, right, 1, outer_light);
+    painter.fillRect(0, 0, 1, bottom, outer_light);
+    painter.fillRect(1, 1, right - 2, 1, inner_light);
+    painter.fillRect(1, 1, 1, bottom - 2, inner_light);
+    painter.fillRect(0, bottom, right + 1, 1, outer_dark);
+    painter.fillRect(right, 0, 1, bottom + 1, outer_dark);
+    painter.fillRect(1, bottom - 1, right - 1, 1, inner_dark);
+    painter.fillRect(right - 1, 1, 1, bottom - 1, inner_dark);
+
+    const QRect text_area = box.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (isEnabled()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+    } else {
+        // Greyed and etched, readable on the pale face.
+        painter.setPen(Qt::white);
+        painter.drawText(text_area.translated(1, 1), flags, shown_);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+    }
+    painter.drawText(text_area, flags, shown_);
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(3, 3, -4, -4));
+    }
 }
 
 OptionButton::OptionButton(QWidget* parent, const char* name, const Rect& rect,
@@ -146,6 +190,54 @@ OptionButton::OptionButton(QWidget* parent, const char* name, const Rect& rect,
     : QRadioButton(QString::fromStdString(caption), parent) {
     setObjectName(QString::fromLatin1(name));
     place(this, rect);
+}
+
+QRect OptionButton::circle() const {
+    return QRect(0, (height() - circle_size) / 2, circle_size, circle_size);
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A sunken ring of two circles, each dark above and left and light below and right, round a
+    // white face.
+    const QRectF outer = QRectF(circle()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF inner = outer.adjusted(1, 1, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    const auto ring = [&painter](const QRectF& bounds, const QColor& upper, const QColor& lower) {
+        // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
+        painter.setPen(QPen(upper, 1));
+        painter.drawArc(bounds, 45 * 16, 180 * 16);
+        painter.setPen(QPen(lower, 1));
+        painter.drawArc(bounds, 225 * 16, 180 * 16);
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0xD4, 0xD0, 0xC8));
+    painter.drawEllipse(inner);
+    painter.setBrush(Qt::NoBrush);
+    ring(outer, QColor(0x80, 0x80, 0x80), Qt::white);
+    ring(inner, QColor(0x40, 0x40, 0x40), QColor(0xD4, 0xD0, 0xC8));
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(outer.center(), 2, 2);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    const int text_left = circle().right() + 5;
+    const QRect text_area(text_left, 0, width() - text_left, height());
+    painter.setPen(palette().color(QPalette::WindowText));
+    QRect used;
+    painter.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text(), &used);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(used.adjusted(-1, 0, 0, -1));
+    }
+}
+
+bool OptionButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
 }
 
 ListBox::ListBox(QWidget* parent, const char* name, const Rect& rect) : QListWidget(parent) {

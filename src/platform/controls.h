@@ -58,6 +58,10 @@ class MultiLineBox : public QPlainTextEdit {
     MultiLineBox(QWidget* parent, const char* name, const Rect& rect);
     std::string value() const;
     void set_value(const std::string& value);
+
+  protected:
+    // Pasted or dropped text keeps one line break per line end, whatever its line ends.
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 class CommandButton : public QPushButton {
@@ -65,17 +69,33 @@ class CommandButton : public QPushButton {
     CommandButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
     std::string caption() const;
     void set_caption(const std::string& caption);
-    // Drawn in its own background colour with bold text that wraps.
+    // Drawn flat in its own background colour, with a raised edge and bold text that wraps.
     void make_graphical(const QColor& background);
+    bool graphical() const { return graphical_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::string caption_;
-    QLabel* wrapped_ = nullptr;
+    QString shown_;
+    QColor background_;
+    bool graphical_ = false;
 };
 
+// A light circle with a dark ring (and a dot when selected) left of the caption, on the
+// surface of its window; a click anywhere in the control's rectangle selects it.
 class OptionButton : public QRadioButton {
   public:
     OptionButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
+
+    static constexpr int circle_size = 12;
+    // The circle's bounds in the control.
+    QRect circle() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
 };
 
 class ListBox : public QListWidget {

@@ -198,4 +198,23 @@ bool parse_whole_text_as_number(std::string_view text, double* value) {
     return true;
 }
 
+std::string crlf_line_ends(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        // The other one of the pair right after it belongs to the same line end.
+        const char partner = c == '\r' ? '\n' : '\r';
+        if (i + 1 < text.size() && text[i + 1] == partner) {
+            ++i;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
 }  // namespace lootmaker

@@ -1,11 +1,12 @@
 #include "platform/text.h"
 
+#include "platform/conversions.h"
+
 namespace lootmaker {
 
 QString to_display(const std::string& text) {
-    QString shown = QString::fromStdString(text);
+    QString shown = QString::fromStdString(crlf_line_ends(text));
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
 }
 

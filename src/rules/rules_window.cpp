@@ -7,6 +7,7 @@
 #include "loot/loot_state.h"
 #include "platform/command_lock.h"
 #include "platform/window_drag.h"
+#include "platform/window_stacking.h"
 #include "rules/help_window.h"
 #include "rules/rule_examples.h"
 #include "rules/test_query.h"
@@ -53,7 +54,7 @@ RulesWindow::RulesWindow()
 }
 
 void RulesWindow::Form_Load() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    keep_in_front(this);
     r->set_value(r->value() + default_rule);
     if (!r->value().empty()) {
         loot.rule_clause = " AND " + r->value();

@@ -197,13 +197,35 @@ TEST_F(CustomItemList, GoClosesTheWindowAndTheNextOpeningStartsEmpty) {
 }
 
 TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
-    CustomItemListWindow* window = open();
-    QApplication::clipboard()->setText(QStringLiteral("a\t11\nb\t22\r\nc\t33\rd\t44"));
-    window->customlist->paste();
-    ASSERT_EQ(window->customlist->value(), "a\t11\r\nb\t22\r\nc\t33\r\nd\t44");
-    click(window->ok);
-    EXPECT_EQ(places(5), (std::vector<double>{11, 22, 33, 44, 0}));
-    EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Created [3 items]"});
+    struct Case {
+        const char* pasted;
+        const char* in_the_box;
+        std::vector<double> stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a\t11\nb\t22\r\nc\t33\rd\t44",
+         "a\t11\r\nb\t22\r\nc\t33\r\nd\t44",
+         {11, 22, 33, 44, 0},
+         "Custom List Created [3 items]"},
+        // A CR right after an LF belongs to the same line end.
+        {"a\t3001\n\rb\t3002",
+         "a\t3001\r\nb\t3002",
+         {3001, 3002, 0},
+         "Custom List Created [1 items]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        log->messages.clear();
+        CustomItemListWindow* window = open();
+        ASSERT_NE(window, nullptr);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        window->customlist->paste();
+        ASSERT_EQ(window->customlist->value(), c.in_the_box);
+        click(window->ok);
+        EXPECT_EQ(places(c.stored.size()), c.stored);
+        EXPECT_EQ(log->messages, std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(CustomItemList, ClearListAfterGo) {

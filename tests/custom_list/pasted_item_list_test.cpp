@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/conversions.h"
+
 namespace lootmaker {
 namespace {
 
@@ -48,7 +50,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoNumberGivesZero", "Sword\r\nShield\tnone\r\n12", {0, 0, 12}},
         ReadCase{"FractionsAndNegativesKept", "2.5\r\nx\t-7\r\n 1e3", {2.5, -7, 1000}},
         ReadCase{"TabWithNothingAfter", "Sword\t", {0}},
-        ReadCase{"NumberEndsAtOtherCharacter", "12,5\r\n\t 3 4abc", {12, 34}}),
+        ReadCase{"NumberEndsAtOtherCharacter", "12,5\r\n\t 3 4abc", {12, 34}},
+        ReadCase{"LfCrRows", "a\t3001\n\rb\t3002", {3001, 3002}},
+        ReadCase{"LfCrRowsEnded", "a\t3001\n\rb\t3002\n\r", {3001, 3002, 0}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// Texts as pasted into the box, which keeps one line break per line end: a CR right after an LF,
+// or an LF right after a CR, belongs to the same line end.
+class PastedIntoTheBox : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PastedIntoTheBox, ReadsOneValuePerRow) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(read_pasted_item_list(crlf_line_ends(c.text)), c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastedTexts, PastedIntoTheBox,
+    ::testing::Values(ReadCase{"CrLf", "a\t3001\r\nb\t3002", {3001, 3002}},
+                      ReadCase{"LfCr", "a\t3001\n\rb\t3002", {3001, 3002}},
+                      ReadCase{"LoneLf", "a\t3001\nb\t3002", {3001, 3002}},
+                      ReadCase{"LoneCr", "a\t3001\rb\t3002", {3001, 3002}},
+                      ReadCase{"LfCrEnded", "a\t3001\n\rb\t3002\n\r", {3001, 3002, 0}},
+                      ReadCase{"MixedEnds", "a\t1\r\nb\t2\n\rc\t3\nd\t4\re\t5", {1, 2, 3, 4, 5}},
+                      ReadCase{"TwoLfAreABlankRow", "a\t1\n\nb\t2", {1, 0, 2}},
+                      ReadCase{"TwoCrAreABlankRow", "a\t1\r\rb\t2", {1, 0, 2}},
+                      ReadCase{"CrLfCrLfIsABlankRow", "a\t1\r\n\r\nb\t2", {1, 0, 2}},
+                      ReadCase{"LfCrLfCrIsABlankRow", "a\t1\n\r\n\rb\t2", {1, 0, 2}},
+                      ReadCase{"LfCrLfIsTwoEnds", "a\t1\n\r\nb\t2", {1, 0, 2}},
+                      ReadCase{"OnlyLineEnds", "\r\n\n\r\n", {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(PastedItemListSize, ReadsAHundredThousandRows) {

@@ -237,6 +237,62 @@ TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
     EXPECT_TRUE(help().loaded());
 }
 
+// Which top-level window was raised last: without a window manager the stays-on-top hint does
+// nothing, so the rule window itself must be raised after any other window comes up.
+class LastRaised : public QObject {
+  public:
+    LastRaised() { qApp->installEventFilter(this); }
+    QWidget* window = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ZOrderChange && widget != nullptr && widget->isWindow()) {
+            window = widget;
+        }
+        return false;
+    }
+};
+
+bool raised_last(const LastRaised& last, QWidget* window) {
+    return QTest::qWaitFor([&] { return last.window == window; }, 2000);
+}
+
+TEST_F(RuleWindow, StaysAboveEveryOtherWindowThatComesUp) {
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    LastRaised last;
+
+    click(w->Command1);
+    ASSERT_TRUE(help().loaded());
+    EXPECT_TRUE(raised_last(last, w));
+
+    // The examples window raised again, by "?" or by a click on it.
+    last.window = nullptr;
+    click(w->Command1);
+    EXPECT_TRUE(raised_last(last, w));
+    last.window = nullptr;
+    help().get()->activateWindow();
+    help().get()->raise();
+    EXPECT_TRUE(raised_last(last, w));
+
+    // The main window and the custom item list window.
+    last.window = nullptr;
+    form->raise();
+    form->activateWindow();
+    EXPECT_TRUE(raised_last(last, w));
+    last.window = nullptr;
+    click(form->Command6);
+    EXPECT_TRUE(raised_last(last, w));
+
+    // A closed rule window is no longer brought up.
+    click(w->ok);
+    last.window = nullptr;
+    form->raise();
+    QApplication::processEvents();
+    EXPECT_EQ(last.window, static_cast<QWidget*>(form));
+}
+
 TEST_F(RuleWindow, LeftButtonAloneDragsTheWindow) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
