@@ -31,10 +31,14 @@ void WindowDrag::mouse_move(int buttons, const QPoint& global) {
     }
     if (!dragging_) {
         dragging_ = true;
-        last_ = global;
         QWindow* handle = window_->windowHandle();
         system_move_ = handle != nullptr && handle->startSystemMove();
-        return;
+        if (system_move_) {
+            return;
+        }
+        if (!pressed_) {
+            last_ = global;
+        }
     }
     if (!system_move_) {
         window_->move(window_->pos() + (global - last_));
@@ -42,14 +46,25 @@ void WindowDrag::mouse_move(int buttons, const QPoint& global) {
     }
 }
 
+void WindowDrag::press(int buttons, const QPoint& global) {
+    pressed_ = buttons == left_button;
+    last_ = global;
+}
+
 void WindowDrag::release() {
     dragging_ = false;
     system_move_ = false;
+    pressed_ = false;
 }
 
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
+        // The drag starts on the first move, not on the press: a window manager asked to move
+        // on a press that is released at once keeps moving the window until the next click.
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            press(button_state(mouse->buttons()), mouse->globalPosition().toPoint());
+        } else if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             mouse_move(button_state(mouse->buttons()), mouse->globalPosition().toPoint());
         } else if (event->type() == QEvent::MouseButtonRelease) {

@@ -17,6 +17,9 @@ class WindowDrag : public QObject {
 
     // A mouse move over the window's surface with the held buttons (1 left, 2 right, 4 middle).
     void mouse_move(int buttons, const QPoint& global);
+    // A press of the held buttons: remembered, so that a drag without a window system's move
+    // follows the mouse from where the button went down.
+    void press(int buttons, const QPoint& global);
     void release();
 
   protected:
@@ -26,6 +29,7 @@ class WindowDrag : public QObject {
     QWidget* window_;
     bool dragging_ = false;
     bool system_move_ = false;
+    bool pressed_ = false;
     QPoint last_;
 };
 

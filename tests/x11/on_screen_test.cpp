@@ -1,5 +1,6 @@
 // Run by run_on_xvfb.sh on a real X server: what the screen shows where windows overlap.
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -100,6 +101,42 @@ TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
 
     click(examples->Command1);
     EXPECT_FALSE(help().loaded());
+}
+
+// Real input through the X server, as a user's mouse gives it, while the program runs.
+bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start("xdotool", arguments);
+    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000) &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+TEST_F(OnScreen, QuickClickOnTheSurfaceLeavesTheWindowWhereItIs) {
+    const QPoint before = form->pos();
+    const QPoint surface = before + QPoint(300, 8);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x()), QString::number(surface.y()),
+                         "click", "1"}));
+    QTest::qWait(300);
+    ASSERT_TRUE(xdotool(
+        {"mousemove", QString::number(surface.x() + 80), QString::number(surface.y() + 60)}));
+    QTest::qWait(500);
+    EXPECT_EQ(form->pos(), before);
+    xdotool({"click", "1"});  // ends a move that a window manager may still be making
+}
+
+TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindow) {
+    const QPoint before = form->pos();
+    const QPoint surface = before + QPoint(300, 8);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x()), QString::number(surface.y()),
+                         "mousedown", "1"}));
+    QTest::qWait(200);
+    for (int step = 1; step <= 4; ++step) {
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x() + 10 * step),
+                             QString::number(surface.y() + 5 * step)}));
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->pos() != before; }, 3000));
 }
 
 }  // namespace
