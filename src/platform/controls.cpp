@@ -121,6 +121,10 @@ void CommandButton::set_caption(const std::string& caption) {
     setText(QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
+void CommandButton::repaint_soon() {
+    gate_.request([this] { repaint(); });
+}
+
 void CommandButton::make_graphical(const QColor& background) {
     setFont(dialog_font(true));
     // A long caption wraps onto further lines inside the button.

@@ -65,12 +65,16 @@ class CommandButton : public QPushButton {
     CommandButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
     std::string caption() const;
     void set_caption(const std::string& caption);
+    // Repaints at once, but at most once a frame: a change held back is painted when the frame
+    // is over and events run.
+    void repaint_soon();
     // Drawn in its own background colour with bold text that wraps.
     void make_graphical(const QColor& background);
 
   private:
     std::string caption_;
     QLabel* wrapped_ = nullptr;
+    FrameGate gate_{this};
 };
 
 class OptionButton : public QRadioButton {
