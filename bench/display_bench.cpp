@@ -364,7 +364,8 @@ void bench_generation(XSession& screen, const std::string& path) {
         throw std::runtime_error("the logged run made " + std::to_string(expected) + " drops");
     }
 
-    std::vector<double> tool, client;
+    // The client once more with the compressed protocol: the floor for the program's option set.
+    std::vector<double> tool, client, compressed;
     bench::in_pairs(
         pairs,
         [&] {
@@ -378,9 +379,12 @@ void bench_generation(XSession& screen, const std::string& path) {
         [&] {
             client.push_back(bench::replay_with_client(db.name(), stream));
             bench::clear_generated_drops(db);
+            compressed.push_back(bench::replay_with_client(db.name(), stream, true));
+            bench::clear_generated_drops(db);
         });
     std::printf("drops per run: %lld, statements: %zu\n", expected, stream.size());
     bench::print_pairs("generation, shown window", tool, client);
+    bench::print_pairs("generation, shown window, beside the compressed client", tool, compressed);
 }
 
 // One repair in a program of its own: it runs once per program run.
@@ -403,7 +407,7 @@ void bench_repair(XSession& screen, const std::string& path) {
     repair_once(screen, path, db);
     const std::vector<std::string> stream = bench::stop_general_log(db);
 
-    std::vector<double> tool, client;
+    std::vector<double> tool, client, compressed;
     bench::in_pairs(
         pairs,
         [&] {
@@ -413,9 +417,12 @@ void bench_repair(XSession& screen, const std::string& path) {
         [&] {
             bench::reset_repair(db);
             client.push_back(bench::replay_with_client(db.name(), stream));
+            bench::reset_repair(db);
+            compressed.push_back(bench::replay_with_client(db.name(), stream, true));
         });
     std::printf("NPCs per run: %d, statements: %zu\n", bench::repair_npcs, stream.size());
     bench::print_pairs("repair, shown window", tool, client);
+    bench::print_pairs("repair, shown window, beside the compressed client", tool, compressed);
 }
 
 void bench_statistics(XSession& screen, const std::string& path) {

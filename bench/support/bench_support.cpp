@@ -70,9 +70,10 @@ void print_pairs(const char* what, const std::vector<double>& program,
     std::fflush(stdout);
 }
 
-double replay_with_client(const std::string& database, const std::vector<std::string>& statements) {
-    const std::string command =
-        client_command(database) + " < " + write_script(statements) + " > /dev/null";
+double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
+                          bool compressed) {
+    const std::string command = client_command(database) + (compressed ? " --compress" : "") +
+                                " < " + write_script(statements) + " > /dev/null";
     int status = 0;
     const double elapsed = seconds([&] { status = std::system(command.c_str()); });
     if (status != 0) {

@@ -37,7 +37,9 @@ void print_pairs(const char* what, const std::vector<double>& program,
 
 // Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.
-double replay_with_client(const std::string& database, const std::vector<std::string>& statements);
+// Compressed, it speaks the compressed protocol that the program's driver options ask for.
+double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
+                          bool compressed = false);
 
 // Runs the queries in one client session and returns the seconds between the first and the last,
 // as the server's clock sees them: the client's start and login are not counted.

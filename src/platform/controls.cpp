@@ -191,7 +191,7 @@ void Line::set_x2_soon(float x2) {
 }
 
 void Line::refresh() {
-    owner_->repaint(bounds());
+    gate_.request([this] { owner_->repaint(bounds()); });
 }
 
 void Line::paint(QPainter& painter) const {

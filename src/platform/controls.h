@@ -107,7 +107,8 @@ class Line {
     void set_x2(float x2);
     // The end point at once; the line is drawn there within a frame.
     void set_x2_soon(float x2);
-    // Repaints the line's window at once.
+    // Repaints the line's window at once, but at most once a frame: a repaint held back follows
+    // when the frame is over and events run.
     void refresh();
     void paint(QPainter& painter) const;
 
