@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -266,6 +267,7 @@ class XSession {
 class Program {
   public:
     Program(XSession& screen, const std::string& path, const testing::TestDatabase& db) {
+        const auto start = Clock::now();
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(db.directory().c_str()) != 0) {
@@ -276,6 +278,19 @@ class Program {
             _exit(127);
         }
         window = screen.wait_for_window(main_title, 60);
+        start_up = since(start);
+    }
+
+    // The most memory the program has held so far, in megabytes.
+    double peak_megabytes() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stod(line.substr(6)) / 1024.0;
+            }
+        }
+        return 0;
     }
     ~Program() {
         kill(pid_, SIGTERM);
@@ -285,6 +300,8 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     Window window = None;
+    // Seconds from the start of the process to its main window on the screen.
+    double start_up = 0;
 
   private:
     pid_t pid_ = -1;
@@ -383,6 +400,8 @@ void bench_generation(XSession& screen, const std::string& path) {
             bench::clear_generated_drops(db);
         });
     std::printf("drops per run: %lld, statements: %zu\n", expected, stream.size());
+    std::printf("start-up to the shown window: %.3f s; peak memory after %d runs: %.1f MB\n",
+                program.start_up, pairs + 1, program.peak_megabytes());
     bench::print_pairs("generation, shown window", tool, client);
     bench::print_pairs("generation, shown window, beside the compressed client", tool, compressed);
 }
