@@ -277,7 +277,12 @@ class Program {
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        window = screen.wait_for_window(main_title, 60);
+        try {
+            window = screen.wait_for_window(main_title, 60);
+        } catch (...) {
+            stop();
+            throw;
+        }
         start_up = since(start);
     }
 
@@ -292,10 +297,7 @@ class Program {
         }
         return 0;
     }
-    ~Program() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    ~Program() { stop(); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -304,6 +306,11 @@ class Program {
     double start_up = 0;
 
   private:
+    void stop() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
     pid_t pid_ = -1;
 };
 
