@@ -98,7 +98,7 @@ void run_repair(Form1& form) {
     for (std::size_t k = 1; k <= npc_ids.size(); ++k) {
         form.Command4->set_caption("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) +
                                    "/" + npc_count);
-        form.Command4->repaint();
+        form.Command4->repaint_soon();
         give_loot_table(npc_ids[k - 1], drop_id);
     }
 
