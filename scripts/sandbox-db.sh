@@ -26,6 +26,8 @@
 #   SANDBOX_DB        database name (default: game)
 #   SANDBOX_START_TIMEOUT  seconds to wait for the server (default: 60)
 #   MARIADB_ODBC_DRIVER    path of libmaodbc.so (default: searched for)
+#   SANDBOX_DEFAULT_DURABILITY=1  flush the redo log at every commit, as MariaDB does by
+#                          default (benchmarks); otherwise once a second, which tests run faster on
 #
 # Many sandboxes may run at the same time, each in its own DIR.
 
@@ -213,7 +215,8 @@ init_datadir() {
 
 # launch_server PORT: start mariadbd in the background; sets SERVER_PID.
 launch_server() {
-    local port=$1
+    local port=$1 durability=(--innodb-flush-log-at-trx-commit=2)
+    [[ ${SANDBOX_DEFAULT_DURABILITY:-} == 1 ]] && durability=()
     rm -f -- "$SOCKET" "$SOCKET.lock" "$PIDFILE"
     # setsid: the server leaves our process group, and it must not hold our
     # stdout/stderr open (callers capture the port with $(...)).
@@ -230,7 +233,7 @@ launch_server() {
         --tmpdir="$TMPDIR_DB" \
         --innodb-buffer-pool-size=256M \
         --innodb-use-native-aio=0 \
-        --innodb-flush-log-at-trx-commit=2 \
+        "${durability[@]}" \
         --character-set-server=utf8mb4 \
         --collation-server=utf8mb4_general_ci \
         --skip-name-resolve \

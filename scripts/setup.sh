@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libglib2.0-dev
     unixodbc unixodbc-dev odbc-mariadb
     mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils xdotool imagemagick openbox
+    xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxtst-dev libxdamage-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 

@@ -5,34 +5,171 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/sandbox.h"
+
 namespace lootmaker::bench {
 
-double replay_with_client(const std::string& database, const std::vector<std::string>& statements) {
+namespace {
+
+std::string sandbox_file(const char* name) {
     const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
     if (sandbox == nullptr) {
         throw std::runtime_error("LOOTMAKER_SANDBOX is not set: run scripts/bench.sh");
     }
-    const std::string script = std::string(sandbox) + "/replay.sql";
-    {
-        std::ofstream out(script, std::ios::trunc);
-        for (const std::string& statement : statements) {
-            out << statement << ";\n";
-        }
-    }
-    // Over TCP on loopback, as the program reaches the server.
+    return std::string(sandbox) + "/" + name;
+}
+
+// The stock client over TCP on loopback, as the program reaches the server.
+std::string client_command(const std::string& database) {
     const char* port = std::getenv("SANDBOX_PORT");
     if (port == nullptr) {
         throw std::runtime_error("SANDBOX_PORT is not set: run scripts/bench.sh");
     }
-    const std::string command = "mariadb --no-defaults --protocol=TCP -h 127.0.0.1 -P " +
-                                std::string(port) + " -u root --batch --silent " + database +
-                                " < " + script + " > /dev/null";
+    return "mariadb --no-defaults --protocol=TCP -h 127.0.0.1 -P " + std::string(port) +
+           " -u root --batch --silent " + database;
+}
+
+std::string write_script(const std::vector<std::string>& statements) {
+    const std::string script = sandbox_file("replay.sql");
+    std::ofstream out(script, std::ios::trunc);
+    for (const std::string& statement : statements) {
+        out << statement << ";\n";
+    }
+    return script;
+}
+
+}  // namespace
+
+void in_pairs(int pairs, const std::function<void()>& program,
+              const std::function<void()>& client) {
+    for (int pair = 0; pair < pairs; ++pair) {
+        if (pair % 2 == 0) {
+            program();
+            client();
+        } else {
+            client();
+            program();
+        }
+    }
+}
+
+void print_pairs(const char* what, const std::vector<double>& program,
+                 const std::vector<double>& client) {
+    std::vector<double> ratios;
+    std::printf("%s, pairs (program/client s):", what);
+    for (std::size_t i = 0; i < program.size() && i < client.size(); ++i) {
+        ratios.push_back(program[i] / client[i]);
+        std::printf(" %.3f/%.3f", program[i], client[i]);
+    }
+    std::printf("\n");
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%s: program %.4f s, client %.4f s (medians of %zu pairs)\n", what, median(program),
+                median(client), ratios.size());
+    std::printf("%s ratio: median %.3f (min %.3f, max %.3f)\n", what, median(ratios),
+                ratios.front(), ratios.back());
+    std::fflush(stdout);
+}
+
+double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
+                          bool compressed) {
+    const std::string command = client_command(database) + (compressed ? " --compress" : "") +
+                                " < " + write_script(statements) + " > /dev/null";
     int status = 0;
     const double elapsed = seconds([&] { status = std::system(command.c_str()); });
     if (status != 0) {
         throw std::runtime_error("the client replay failed");
     }
     return elapsed;
+}
+
+double time_inside_client_session(const std::string& database,
+                                  const std::vector<std::string>& queries) {
+    std::vector<std::string> script = {"SET @lootmaker_bench_start = SYSDATE(6)"};
+    script.insert(script.end(), queries.begin(), queries.end());
+    script.push_back("SELECT TIMESTAMPDIFF(MICROSECOND, @lootmaker_bench_start, SYSDATE(6))");
+    const std::string command = client_command(database) + " < " + write_script(script);
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) {
+        throw std::runtime_error("the client could not be started");
+    }
+    char line[256];
+    std::string last;
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        last = line;
+    }
+    if (pclose(out) != 0 || last.empty()) {
+        throw std::runtime_error("the client session failed");
+    }
+    return std::stod(last) / 1e6;
+}
+
+void start_general_log(testing::TestDatabase& db) {
+    db.exec("SET GLOBAL log_output = 'TABLE'");
+    db.exec("TRUNCATE mysql.general_log");
+    db.exec("SET GLOBAL general_log = 'ON'");
+}
+
+std::vector<std::string> stop_general_log(testing::TestDatabase& db) {
+    db.exec("SET GLOBAL general_log = 'OFF'");
+    return db.column(
+        "SELECT argument FROM mysql.general_log WHERE command_type IN ('Query', 'Execute') AND "
+        "argument NOT LIKE '%general_log%' ORDER BY event_time");
+}
+
+void seed_generation(testing::TestDatabase& db) {
+    const std::string npcs = std::to_string(generation_npcs);
+    db.exec(
+        "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 1 + seq % 10, "
+        "seq FROM seq_1_to_" +
+        npcs);
+    db.exec("INSERT INTO loottable SELECT seq, 'table', 0, 0, 0 FROM seq_1_to_" + npcs);
+    db.exec("INSERT INTO items (id, itemtype, name) SELECT seq, 10, 'item' FROM seq_1_to_5000");
+    db.exec("INSERT INTO lootdrop VALUES (1, 'existing')");
+}
+
+void clear_generated_drops(testing::TestDatabase& db) {
+    db.exec("DELETE FROM lootdrop WHERE id > 1");
+    db.exec("DELETE FROM lootdrop_entries");
+    db.exec("DELETE FROM loottable_entries");
+}
+
+void seed_repair(testing::TestDatabase& db) {
+    const std::string npcs = std::to_string(repair_npcs);
+    db.exec(
+        "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 1 + seq % 60, "
+        "IF(seq <= " +
+        npcs + ", 0, 1 + seq % 5000) FROM seq_1_to_" + std::to_string(2 * repair_npcs));
+    db.exec("INSERT INTO loottable SELECT seq, 'table', 0, 0, 0 FROM seq_1_to_5000");
+    db.exec("INSERT INTO lootdrop SELECT seq, 'drop' FROM seq_1_to_5000");
+    db.exec(
+        "INSERT INTO items (id, itemtype, name) SELECT seq, 10, IF(seq % 3 = 0, CONCAT('cloth "
+        "', seq), IF(seq % 3 = 1, CONCAT('rusty ', seq), CONCAT('sword ', seq))) FROM "
+        "seq_1_to_3000");
+}
+
+void reset_repair(testing::TestDatabase& db) {
+    db.exec("DELETE FROM lootdrop WHERE id > 5000");
+    db.exec("DELETE FROM lootdrop_entries WHERE lootdrop_id > 5000");
+    db.exec("DELETE FROM loottable WHERE id > 5000");
+    db.exec("DELETE FROM loottable_entries WHERE loottable_id > 5000");
+    db.exec("UPDATE npc_types SET loottable_id = 0 WHERE id <= " + std::to_string(repair_npcs));
+}
+
+long long repaired_npcs(testing::TestDatabase& db) {
+    return db.scalar("SELECT COUNT(*) FROM npc_types WHERE id <= " + std::to_string(repair_npcs) +
+                     " AND loottable_id > 5000");
+}
+
+void seed_statistics(testing::TestDatabase& db) {
+    db.exec(
+        "INSERT INTO lootdrop (id, name) "
+        "SELECT seq, CASE WHEN seq % 5 = 0 THEN CONCAT('boss drop ', seq) ELSE CONCAT('lvl_', "
+        "ELT(1 + seq % 8, '01-10', '11-20', '21-30', '31-40', '41-50', '51-60', '61-99', "
+        "'65-99'), '_CUSTOM_', ELT(1 + (seq DIV 8) % 12, 'armour', 'weapon', 'higher lvl misc', "
+        "'All lvl misc', 'shields', 'General Food Items', 'Spells/Songs', 'Potions', "
+        "'Drums/Arrows/Crafted Rings', 'Ales/Drinks', 'idols charms trinkets', "
+        "'high level augment items/Solvents')) END FROM seq_1_to_200000");
+    db.exec("ANALYZE TABLE lootdrop");
 }
 
 }  // namespace lootmaker::bench

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace lootmaker::testing {
+class TestDatabase;
+}
 
 namespace lootmaker::bench {
 
@@ -21,8 +26,41 @@ inline double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Runs both sides the given number of times, in turn; which goes first alternates, so that a drift
+// of the machine's speed weighs on both alike.
+void in_pairs(int pairs, const std::function<void()>& program, const std::function<void()>& client);
+
+// Prints one comparison: the medians of both sides and the smallest, middle and largest of the
+// per-pair ratios, which hold when the machine's speed drifts between pairs.
+void print_pairs(const char* what, const std::vector<double>& program,
+                 const std::vector<double>& client);
+
 // Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.
-double replay_with_client(const std::string& database, const std::vector<std::string>& statements);
+// Compressed, it speaks the compressed protocol that the program's driver options ask for.
+double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
+                          bool compressed = false);
+
+// Runs the queries in one client session and returns the seconds between the first and the last,
+// as the server's clock sees them: the client's start and login are not counted.
+double time_inside_client_session(const std::string& database,
+                                  const std::vector<std::string>& queries);
+
+// The server's general log between the two calls: the statements run, in order (a prepared
+// query's executions with their text).
+void start_general_log(testing::TestDatabase& db);
+std::vector<std::string> stop_general_log(testing::TestDatabase& db);
+
+// The three workloads: 20,000 NPCs with their own loot tables and 5,000 armour items; 10,000 NPCs
+// without a loot table beside as many with one; 200,000 drops named for every level entry and
+// category, and hand-made ones.
+inline constexpr int generation_npcs = 20000;
+inline constexpr int repair_npcs = 10000;
+void seed_generation(testing::TestDatabase& db);
+void clear_generated_drops(testing::TestDatabase& db);
+void seed_repair(testing::TestDatabase& db);
+void reset_repair(testing::TestDatabase& db);
+long long repaired_npcs(testing::TestDatabase& db);
+void seed_statistics(testing::TestDatabase& db);
 
 }  // namespace lootmaker::bench

@@ -50,14 +50,14 @@ class LineProgress : public Progress {
     double width_;
 };
 
-// Shows an operation's status on its own button, drawn at once.
+// Shows an operation's status on its own button, drawn at once but at most once a frame.
 class ButtonProgress : public Progress {
   public:
     explicit ButtonProgress(CommandButton& button) : button_(button) {}
 
     void status(const std::string& text) override {
         button_.set_caption(text);
-        button_.repaint();
+        button_.repaint_soon();
     }
     void fraction(double) override {}
     void let_events_run() override { do_events(); }

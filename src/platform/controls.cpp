@@ -132,6 +132,10 @@ void CommandButton::set_caption(const std::string& caption) {
     setText(QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
+void CommandButton::repaint_soon() {
+    gate_.request([this] { repaint(); });
+}
+
 void CommandButton::make_graphical(const QColor& background) {
     setFont(dialog_font(true));
     setText(QString());
@@ -279,7 +283,7 @@ void Line::set_x2_soon(float x2) {
 }
 
 void Line::refresh() {
-    owner_->repaint(bounds());
+    gate_.request([this] { owner_->repaint(bounds()); });
 }
 
 void Line::paint(QPainter& painter) const {

@@ -69,6 +69,9 @@ class CommandButton : public QPushButton {
     CommandButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
     std::string caption() const;
     void set_caption(const std::string& caption);
+    // Repaints at once, but at most once a frame: a change held back is painted when the frame
+    // is over and events run.
+    void repaint_soon();
     // Drawn flat in its own background colour, with a raised edge and bold text that wraps.
     void make_graphical(const QColor& background);
     bool graphical() const { return graphical_; }
@@ -81,6 +84,7 @@ class CommandButton : public QPushButton {
     QString shown_;
     QColor background_;
     bool graphical_ = false;
+    FrameGate gate_{this};
 };
 
 // A light circle with a dark ring (and a dot when selected) left of the caption, on the
@@ -123,7 +127,8 @@ class Line {
     void set_x2(float x2);
     // The end point at once; the line is drawn there within a frame.
     void set_x2_soon(float x2);
-    // Repaints the line's window at once.
+    // Repaints the line's window at once, but at most once a frame: a repaint held back follows
+    // when the frame is over and events run.
     void refresh();
     void paint(QPainter& painter) const;
 

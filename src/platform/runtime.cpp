@@ -1,5 +1,8 @@
 #include "platform/runtime.h"
 
+#include <glib.h>
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +18,35 @@ std::function<void(int)>& end_handler() {
     static std::function<void(int)> instance;
     return instance;
 }
+
+// True when the event loop has something to do: a posted event (input from the display server
+// arrives as one), a timer that is due, or a queued display event. Asked of the main thread's glib
+// context without polling any file, so nothing is woken and the display connection is left
+// alone. Another dispatcher is always taken to have work.
+bool events_waiting() {
+    static const bool glib = QCoreApplication::eventDispatcher() != nullptr &&
+                             QCoreApplication::eventDispatcher()->inherits("QEventDispatcherGlib");
+    if (!glib) {
+        return true;
+    }
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context)) {
+        return true;
+    }
+    gint priority = 0;
+    const bool ready = g_main_context_prepare(context, &priority);
+    g_main_context_release(context);
+    return ready;
+}
+
 }  // namespace
 
 void do_events() {
-    QCoreApplication::processEvents();
+    // A command asks once per row; a full let-through polls every source and talks to the display
+    // server each time, which on a shown window costs more than the row's statements.
+    if (events_waiting()) {
+        QCoreApplication::processEvents();
+    }
 }
 
 void beep() {

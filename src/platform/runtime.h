@@ -4,7 +4,7 @@
 
 namespace lootmaker {
 
-// Lets pending window events run once.
+// Lets pending window events run once; returns at once when none is waiting.
 void do_events();
 
 // The system beep.

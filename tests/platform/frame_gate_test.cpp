@@ -21,5 +21,37 @@ TEST(FrameGate, HoldsBackUpdatesWithinAFrameAndShowsTheNewest) {
     QTRY_COMPARE(label.text(), QStringLiteral("> 3/3"));
 }
 
+// Counts the paints of the object it watches.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST(FrameGate, AButtonRepaintedSoonPaintsOnceAFrameAndLastTheNewestCaption) {
+    QWidget window;
+    CommandButton button(&window, "Command4", {0, 0, 200, 20}, "Repair");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter;
+    button.installEventFilter(&counter);
+    for (int k = 1; k <= 200; ++k) {
+        button.set_caption("WORKING: " + std::to_string(k) + "/200");
+        button.repaint_soon();
+    }
+    EXPECT_GE(counter.paints, 1) << "the first change is painted at once";
+    EXPECT_LT(counter.paints, 200) << "changes within a frame are not painted one by one";
+    const int before = counter.paints;
+    QTRY_VERIFY(counter.paints > before);
+    EXPECT_EQ(button.text(), QStringLiteral("WORKING: 200/200"));
+}
+
 }  // namespace
 }  // namespace lootmaker

@@ -1,0 +1,102 @@
+// What the ODBC driver makes of a one-off query, under the connection string the program must use:
+// Show Stats' 96 counts sent as the program sends them, beside the stock client inside one
+// session, and beside one count prepared once and run 96 times. The server's counters tell the
+// commands each costs.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database/connection_string.h"
+#include "database/db_session.h"
+#include "database/odbc.h"
+#include "loot/loot_categories.h"
+#include "main_window/form1_layout.h"
+#include "maintenance/maintenance_sql.h"
+#include "support/bench_support.h"
+#include "support/sandbox.h"
+
+using namespace lootmaker;
+
+namespace {
+
+const char* const counters[] = {"Com_stmt_prepare", "Com_stmt_execute", "Com_stmt_close",
+                                "Com_stmt_reset",   "Com_select",       "Questions"};
+
+std::map<std::string, long long> server_counters(testing::TestDatabase& db) {
+    std::map<std::string, long long> values;
+    for (const auto& row : db.rows("SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_stmt_prepare', "
+                                   "'Com_stmt_execute', 'Com_stmt_close', 'Com_stmt_reset', "
+                                   "'Com_select', 'Questions')")) {
+        values[row.at(0)] = std::stoll(row.at(1));
+    }
+    return values;
+}
+
+// Server commands per query while `run` sends `queries` of them; the counter reads between are
+// too few to show.
+void print_commands(const char* what, testing::TestDatabase& db, long long queries,
+                    const std::function<void()>& run) {
+    const auto before = server_counters(db);
+    run();
+    const auto after = server_counters(db);
+    std::printf("%s, server commands per query:", what);
+    for (const char* name : counters) {
+        std::printf(
+            " %s %.2f", name,
+            static_cast<double>(after.at(name) - before.at(name)) / static_cast<double>(queries));
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main() {
+    testing::TestDatabase db;
+    bench::seed_statistics(db);
+    std::vector<std::string> queries;
+    for (const char* entry : form1_layout::level_entries) {
+        for (const LootCategory& category : loot_categories) {
+            queries.push_back(maintenance_sql::drop_count_query(entry, category.statistics_name));
+        }
+    }
+    odbc::Connection link(
+        make_connection_string(session.host, session.database, session.user, session.password));
+    auto one_off = [&] {
+        for (const std::string& query : queries) {
+            link.query(query);
+        }
+    };
+    // Recurring, it is prepared once and then only executed.
+    auto recurring = [&] {
+        for (std::size_t k = 0; k < queries.size(); ++k) {
+            link.query(queries.front());
+        }
+    };
+    one_off();
+    recurring();
+
+    const int rounds = 21;
+    std::vector<double> direct, client, prepared;
+    bench::in_pairs(
+        rounds, [&] { direct.push_back(bench::seconds(one_off)); },
+        [&] { client.push_back(bench::time_inside_client_session(db.name(), queries)); });
+    for (int r = 0; r < rounds; ++r) {
+        prepared.push_back(bench::seconds(recurring));
+    }
+    const long long sent = 10 * static_cast<long long>(queries.size());
+    print_commands("one-off", db, sent, [&] {
+        for (int r = 0; r < 10; ++r) {
+            one_off();
+        }
+    });
+    print_commands("recurring", db, sent, [&] {
+        for (int r = 0; r < 10; ++r) {
+            recurring();
+        }
+    });
+    bench::print_pairs("96 one-off counts through the driver", direct, client);
+    std::printf("one count prepared once and run 96 times: %.4f s (median of %d)\n",
+                bench::median(prepared), rounds);
+    return 0;
+}
