@@ -18,7 +18,8 @@ TEST(FrameGate, HoldsBackUpdatesWithinAFrameAndShowsTheNewest) {
     label.set_caption_soon("> 2/3");
     label.set_caption_soon("> 3/3");
     EXPECT_EQ(label.caption(), "> 3/3") << "the code reads the newest caption at once";
-    QTRY_COMPARE(label.text(), QStringLiteral("> 3/3"));
+    // QTRY_* return quietly from a gtest body on failure; qWaitFor reports to the test.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label.text() == QStringLiteral("> 3/3"); }));
 }
 
 // Counts the paints of the object it watches.
@@ -49,7 +50,7 @@ TEST(FrameGate, AButtonRepaintedSoonPaintsOnceAFrameAndLastTheNewestCaption) {
     EXPECT_GE(counter.paints, 1) << "the first change is painted at once";
     EXPECT_LT(counter.paints, 200) << "changes within a frame are not painted one by one";
     const int before = counter.paints;
-    QTRY_VERIFY(counter.paints > before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }));
     EXPECT_EQ(button.text(), QStringLiteral("WORKING: 200/200"));
 }
 

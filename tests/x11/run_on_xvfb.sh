@@ -8,6 +8,11 @@ if [[ ${1:-} == --wm ]]; then
     wm=1
     shift
 fi
+# Under AddressSanitizer: libxkbcommon-x11 strndup()s keymap names that are not NUL-terminated
+# within their bound, which strict string checks take for an overflow.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then
+    export ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0
+fi
 # shellcheck disable=SC2016
 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" bash -c '
     wm=$1
