@@ -103,39 +103,39 @@ TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
     EXPECT_FALSE(help().loaded());
 }
 
-// Real input through the X server, as a user's mouse gives it, while the program runs.
-bool xdotool(const QStringList& arguments) {
+// Real input through the X server, as a user's mouse gives it, while the program runs: the
+// pointer moves to a point of the screen, then the further xdotool words act there.
+bool xdotool_at(const QPoint& point, QStringList then = {}) {
     QProcess process;
-    process.start("xdotool", arguments);
+    process.start(
+        "xdotool",
+        QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())} + then);
     return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000) &&
            process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// A point of the window's own surface, in the drawn title bar.
+const QPoint title_bar(300, 8);
+
 TEST_F(OnScreen, QuickClickOnTheSurfaceLeavesTheWindowWhereItIs) {
     const QPoint before = form->pos();
-    const QPoint surface = before + QPoint(300, 8);
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x()), QString::number(surface.y()),
-                         "click", "1"}));
+    ASSERT_TRUE(xdotool_at(before + title_bar, {"click", "1"}));
     QTest::qWait(300);
-    ASSERT_TRUE(xdotool(
-        {"mousemove", QString::number(surface.x() + 80), QString::number(surface.y() + 60)}));
+    ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(80, 60)));
     QTest::qWait(500);
     EXPECT_EQ(form->pos(), before);
-    xdotool({"click", "1"});  // ends a move that a window manager may still be making
+    xdotool_at(before + title_bar, {"click", "1"});  // ends a move a window manager may be making
 }
 
 TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindow) {
     const QPoint before = form->pos();
-    const QPoint surface = before + QPoint(300, 8);
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x()), QString::number(surface.y()),
-                         "mousedown", "1"}));
+    ASSERT_TRUE(xdotool_at(before + title_bar, {"mousedown", "1"}));
     QTest::qWait(200);
     for (int step = 1; step <= 4; ++step) {
-        ASSERT_TRUE(xdotool({"mousemove", QString::number(surface.x() + 10 * step),
-                             QString::number(surface.y() + 5 * step)}));
+        ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(10 * step, 5 * step)));
         QTest::qWait(100);
     }
-    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(40, 20), {"mouseup", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->pos() != before; }, 3000));
 }
 
