@@ -416,6 +416,8 @@ void bench_generation(XSession& screen, const std::string& path) {
 // One repair in a program of its own: it runs once per program run.
 double repair_once(XSession& screen, const std::string& path, testing::TestDatabase& db) {
     Program program(screen, path, db);
+    // A click that comes before the new window takes input is lost.
+    screen.wait_until_idle(program.window, 60);
     const auto start = Clock::now();
     screen.click_centre(program.window, repair_button);
     screen.wait_until_idle(program.window, 600);
