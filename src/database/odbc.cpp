@@ -91,6 +91,7 @@ class Statement {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::string& value = values[i];
             lengths[i] = static_cast<SQLLEN>(value.size());
+            bound_ = true;
             if (!ok(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
                                      SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
                                      const_cast<char*>(value.data()), lengths[i], &lengths[i]))) {
@@ -102,7 +103,10 @@ class Statement {
     // that go.
     void close_cursor() {
         SQLFreeStmt(handle_, SQL_CLOSE);
-        SQLFreeStmt(handle_, SQL_RESET_PARAMS);
+        if (bound_) {
+            SQLFreeStmt(handle_, SQL_RESET_PARAMS);
+            bound_ = false;
+        }
     }
     [[noreturn]] void fail(const char* fallback) {
         throw_diagnostics(SQL_HANDLE_STMT, handle_, fallback);
@@ -111,6 +115,7 @@ class Statement {
 
   private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
+    bool bound_ = false;
 };
 
 enum class Kind { whole, real, decimal, text };
