@@ -1,15 +1,18 @@
 // What the ODBC driver makes of a one-off query, under the connection string the program must use:
-// Show Stats' 96 counts sent as the program sends them, beside the stock client inside one
-// session, and beside one count prepared once and run 96 times. The server's counters tell the
-// commands each costs.
+// Show Stats' 96 counts sent as one-off texts and as the program sends them (one count prepared
+// per connection, each drop name bound), beside the stock client inside one session, and beside
+// one text prepared once and run 96 times. The server's counters tell the commands each costs.
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "database/bound_query.h"
 #include "database/connection_string.h"
+#include "database/db_connection.h"
 #include "database/db_session.h"
 #include "database/odbc.h"
+#include "database/recordset.h"
 #include "loot/loot_categories.h"
 #include "main_window/form1_layout.h"
 #include "maintenance/maintenance_sql.h"
@@ -33,18 +36,21 @@ std::map<std::string, long long> server_counters(testing::TestDatabase& db) {
     return values;
 }
 
-// Server commands per query while `run` sends `queries` of them; the counter reads between are
-// too few to show.
-void print_commands(const char* what, testing::TestDatabase& db, long long queries,
+// Server commands per query while `run`, which sends `per_run` queries, runs ten times; the
+// counter reads between are too few to show.
+void print_commands(const char* what, testing::TestDatabase& db, std::size_t per_run,
                     const std::function<void()>& run) {
+    const int runs = 10;
+    const double queries = static_cast<double>(runs) * static_cast<double>(per_run);
     const auto before = server_counters(db);
-    run();
+    for (int r = 0; r < runs; ++r) {
+        run();
+    }
     const auto after = server_counters(db);
     std::printf("%s, server commands per query:", what);
     for (const char* name : counters) {
-        std::printf(
-            " %s %.2f", name,
-            static_cast<double>(after.at(name) - before.at(name)) / static_cast<double>(queries));
+        std::printf(" %s %.2f", name,
+                    static_cast<double>(after.at(name) - before.at(name)) / queries);
     }
     std::printf("\n");
 }
@@ -54,17 +60,31 @@ void print_commands(const char* what, testing::TestDatabase& db, long long queri
 int main() {
     testing::TestDatabase db;
     bench::seed_statistics(db);
+    std::vector<BoundQuery> counts;
     std::vector<std::string> queries;
     for (const char* entry : form1_layout::level_entries) {
         for (const LootCategory& category : loot_categories) {
-            queries.push_back(maintenance_sql::drop_count_query(entry, category.statistics_name));
+            counts.push_back(
+                maintenance_sql::bound_drop_count_query(entry, category.statistics_name));
+            queries.push_back(counts.back().text());
         }
     }
-    odbc::Connection link(
-        make_connection_string(session.host, session.database, session.user, session.password));
+    const std::string connection_string =
+        make_connection_string(session.host, session.database, session.user, session.password);
+    odbc::Connection link(connection_string);
     auto one_off = [&] {
         for (const std::string& query : queries) {
             link.query(query);
+        }
+    };
+    // As the statistics run them: a recordset opened on each bound count over the connection.
+    DbConnection program(connection_string);
+    Recordset rs;
+    auto bound = [&] {
+        for (const BoundQuery& count : counts) {
+            rs.open(count, program);
+            rs.field(0);
+            rs.close();
         }
     };
     // Recurring, it is prepared once and then only executed.
@@ -75,27 +95,24 @@ int main() {
     };
     one_off();
     recurring();
+    bound();
 
     const int rounds = 21;
-    std::vector<double> direct, client, prepared;
+    std::vector<double> direct, client, bound_times, bound_client, prepared;
     bench::in_pairs(
         rounds, [&] { direct.push_back(bench::seconds(one_off)); },
         [&] { client.push_back(bench::time_inside_client_session(db.name(), queries)); });
+    bench::in_pairs(
+        rounds, [&] { bound_times.push_back(bench::seconds(bound)); },
+        [&] { bound_client.push_back(bench::time_inside_client_session(db.name(), queries)); });
     for (int r = 0; r < rounds; ++r) {
         prepared.push_back(bench::seconds(recurring));
     }
-    const long long sent = 10 * static_cast<long long>(queries.size());
-    print_commands("one-off", db, sent, [&] {
-        for (int r = 0; r < 10; ++r) {
-            one_off();
-        }
-    });
-    print_commands("recurring", db, sent, [&] {
-        for (int r = 0; r < 10; ++r) {
-            recurring();
-        }
-    });
+    print_commands("one-off", db, queries.size(), one_off);
+    print_commands("recurring", db, queries.size(), recurring);
+    print_commands("bound", db, queries.size(), bound);
     bench::print_pairs("96 one-off counts through the driver", direct, client);
+    bench::print_pairs("96 bound counts as the program sends them", bound_times, bound_client);
     std::printf("one count prepared once and run 96 times: %.4f s (median of %d)\n",
                 bench::median(prepared), rounds);
     return 0;

@@ -103,14 +103,8 @@ double time_inside_client_session(const std::string& database,
     return std::stod(last) / 1e6;
 }
 
-void start_general_log(testing::TestDatabase& db) {
-    db.exec("SET GLOBAL log_output = 'TABLE'");
-    db.exec("TRUNCATE mysql.general_log");
-    db.exec("SET GLOBAL general_log = 'ON'");
-}
-
 std::vector<std::string> stop_general_log(testing::TestDatabase& db) {
-    db.exec("SET GLOBAL general_log = 'OFF'");
+    testing::stop_general_log(db);
     return db.column(
         "SELECT argument FROM mysql.general_log WHERE command_type IN ('Query', 'Execute') AND "
         "argument NOT LIKE '%general_log%' ORDER BY event_time");

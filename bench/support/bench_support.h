@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lootmaker::testing {
-class TestDatabase;
-}
+#include "support/sandbox.h"
 
 namespace lootmaker::bench {
 
@@ -48,7 +46,7 @@ double time_inside_client_session(const std::string& database,
 
 // The server's general log between the two calls: the statements run, in order (a prepared
 // query's executions with their text).
-void start_general_log(testing::TestDatabase& db);
+using testing::start_general_log;
 std::vector<std::string> stop_general_log(testing::TestDatabase& db);
 
 // The three workloads: 20,000 NPCs with their own loot tables and 5,000 armour items; 10,000 NPCs

@@ -91,6 +91,10 @@ odbc::Connection::Result DbConnection::query(std::string_view sql) {
     return link().query(sql);
 }
 
+odbc::Connection::Result DbConnection::query(const BoundQuery& query) {
+    return link().query(query);
+}
+
 void DbConnection::close() {
     release(key_, std::move(link_));
 }

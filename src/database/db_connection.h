@@ -19,6 +19,7 @@ class DbConnection {
 
     void execute(std::string_view sql);
     odbc::Connection::Result query(std::string_view sql);
+    odbc::Connection::Result query(const BoundQuery& query);
     void close();
     bool is_open() const { return link_ != nullptr; }
 

@@ -84,7 +84,30 @@ class Statement {
             fail("The statement failed");
         }
     }
-    void close_cursor() { SQLFreeStmt(handle_, SQL_CLOSE); }
+    // Binds each value as text to its marker, in order. The values and lengths are read at the
+    // execute, so they must stay in place until then.
+    void bind(const std::vector<std::string>& values, std::vector<SQLLEN>& lengths) {
+        lengths.resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string& value = values[i];
+            lengths[i] = static_cast<SQLLEN>(value.size());
+            bound_ = true;
+            if (!ok(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                     SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
+                                     const_cast<char*>(value.data()), lengths[i], &lengths[i]))) {
+                fail("A value could not be bound");
+            }
+        }
+    }
+    // Done with the statement for now: no cursor stays open and no binding points at values
+    // that go.
+    void close_cursor() {
+        SQLFreeStmt(handle_, SQL_CLOSE);
+        if (bound_) {
+            SQLFreeStmt(handle_, SQL_RESET_PARAMS);
+            bound_ = false;
+        }
+    }
     [[noreturn]] void fail(const char* fallback) {
         throw_diagnostics(SQL_HANDLE_STMT, handle_, fallback);
     }
@@ -92,6 +115,7 @@ class Statement {
 
   private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
+    bool bound_ = false;
 };
 
 enum class Kind { whole, real, decimal, text };
@@ -221,6 +245,7 @@ Connection::Result fetch_all(Statement& statement) {
 
 // A query runs directly the first time; one that comes again is prepared once per connection
 // and run from the cache after that: the generator asks for the next lootdrop id once per drop.
+// The shape of a query with bound values is prepared at its first use and cached alike.
 constexpr std::size_t prepared_limit = 8;
 constexpr std::size_t seen_limit = 32;
 
@@ -252,13 +277,9 @@ struct Handles {
     // The statement to run a query text on: a cached prepared one, a newly prepared one for a
     // text seen before, else the direct one.
     Statement& statement_for(std::string_view sql, bool& prepared_now) {
-        prepared_now = false;
-        for (std::size_t i = 0; i < prepared.size(); ++i) {
-            if (prepared[i].first == sql) {
-                std::rotate(prepared.begin(), prepared.begin() + i, prepared.begin() + i + 1);
-                prepared_now = true;
-                return *prepared.front().second;
-            }
+        prepared_now = true;
+        if (Statement* statement = cached(sql)) {
+            return *statement;
         }
         const auto again = std::find(seen.begin(), seen.end(), sql);
         if (again == seen.end()) {
@@ -266,10 +287,33 @@ struct Handles {
                 seen.erase(seen.begin());
             }
             seen.emplace_back(sql);
+            prepared_now = false;
             return direct_statement();
         }
         seen.erase(again);
-        prepared_now = true;
+        return prepare_and_keep(sql);
+    }
+
+    // The prepared statement of a shape whose values are bound: prepared at its first use.
+    Statement& prepared_for(std::string_view shape) {
+        if (Statement* statement = cached(shape)) {
+            return *statement;
+        }
+        return prepare_and_keep(shape);
+    }
+
+    // The cached statement of a text, moved to the front, or null.
+    Statement* cached(std::string_view sql) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i].first == sql) {
+                std::rotate(prepared.begin(), prepared.begin() + i, prepared.begin() + i + 1);
+                return prepared.front().second.get();
+            }
+        }
+        return nullptr;
+    }
+
+    Statement& prepare_and_keep(std::string_view sql) {
         auto statement = std::make_unique<Statement>(dbc);
         statement->prepare(sql);
         if (prepared.size() == prepared_limit) {
@@ -319,12 +363,35 @@ void Connection::execute(std::string_view sql) {
     });
 }
 
+namespace {
+
+// Fetches the rows of the query that `run` puts on a statement (which it names in `used`) and
+// starts. On a failure no cursor stays open on a connection that may go back to the pool, and
+// the statement cached under `key` is dropped.
+template <typename Run>
+Connection::Result fetch_from(Handles& handles, std::string_view key, Run run) {
+    Statement* used = nullptr;
+    try {
+        run(used);
+        Connection::Result result = fetch_all(*used);
+        used->close_cursor();
+        return result;
+    } catch (const DbError&) {
+        if (used != nullptr) {
+            used->close_cursor();
+        }
+        handles.forget(key);
+        throw;
+    }
+}
+
+}  // namespace
+
 Connection::Result Connection::query(std::string_view sql) {
     mark_used();
     notify_statement(sql);
     return noting_loss(lost_, [&] {
-        Statement* used = nullptr;
-        try {
+        return fetch_from(*handles_, sql, [&](Statement*& used) {
             bool prepared = false;
             used = &handles_->statement_for(sql, prepared);
             if (prepared) {
@@ -332,17 +399,20 @@ Connection::Result Connection::query(std::string_view sql) {
             } else {
                 used->exec(sql);
             }
-            Result result = fetch_all(*used);
-            used->close_cursor();
-            return result;
-        } catch (const DbError&) {
-            // No cursor stays open on a connection that may go back to the pool.
-            if (used != nullptr) {
-                used->close_cursor();
-            }
-            handles_->forget(sql);
-            throw;
-        }
+        });
+    });
+}
+
+Connection::Result Connection::query(const BoundQuery& query) {
+    mark_used();
+    notify_statement(query.text());
+    std::vector<SQLLEN> lengths;
+    return noting_loss(lost_, [&] {
+        return fetch_from(*handles_, query.shape, [&](Statement*& used) {
+            used = &handles_->prepared_for(query.shape);
+            used->bind(query.values, lengths);
+            used->run_prepared();
+        });
     });
 }
 

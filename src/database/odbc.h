@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/bound_query.h"
 #include "database/value.h"
 
 namespace lootmaker {
@@ -35,6 +36,9 @@ class Connection {
         std::vector<std::vector<Value>> rows;
     };
     Result query(std::string_view sql);
+    // Runs a query with its values bound to the shape's markers. The shape is prepared at its
+    // first use and kept for the connection; the statement observer gets the query's text().
+    Result query(const BoundQuery& query);
 
     void begin();
     void commit();

@@ -7,13 +7,22 @@
 
 namespace lootmaker {
 
-void Recordset::open(std::string_view sql, DbConnection& connection) {
+template <typename Query>
+void Recordset::open_on(const Query& query, DbConnection& connection) {
     close();
-    odbc::Connection::Result result = connection.query(sql);
+    odbc::Connection::Result result = connection.query(query);
     columns_ = std::move(result.columns);
     rows_ = std::move(result.rows);
     position_ = 0;
     open_ = true;
+}
+
+void Recordset::open(std::string_view sql, DbConnection& connection) {
+    open_on(sql, connection);
+}
+
+void Recordset::open(const BoundQuery& query, DbConnection& connection) {
+    open_on(query, connection);
 }
 
 void Recordset::close() {

@@ -9,6 +9,7 @@
 namespace lootmaker {
 
 class DbConnection;
+struct BoundQuery;
 
 // The error of a use of a recordset that is not open.
 [[noreturn]] void throw_object_closed();
@@ -17,6 +18,7 @@ class DbConnection;
 class Recordset {
   public:
     void open(std::string_view sql, DbConnection& connection);
+    void open(const BoundQuery& query, DbConnection& connection);
     void close();
     bool is_open() const { return open_; }
 
@@ -29,6 +31,8 @@ class Recordset {
     Value field(std::string_view name) const;
 
   private:
+    template <typename Query>
+    void open_on(const Query& query, DbConnection& connection);
     void require_open() const;
     void require_row() const;
 

@@ -18,8 +18,10 @@ void count_generated_drops(DbSession& session, const std::vector<std::string>& e
         progress.fraction(static_cast<double>(column) / n);
         std::string counts;
         for (const LootCategory& category : loot_categories) {
-            session.sql = maintenance_sql::drop_count_query(entries[i], category.statistics_name);
-            session.rs.open(session.sql, *session.conn);
+            const BoundQuery count =
+                maintenance_sql::bound_drop_count_query(entries[i], category.statistics_name);
+            session.sql = count.text();
+            session.rs.open(count, *session.conn);
             counts += session.rs.field(0).as_text() + "\r\n";
             progress.column(column, counts);
             session.rs.close();

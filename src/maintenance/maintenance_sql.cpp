@@ -28,9 +28,13 @@ std::string deletion_of_links(const std::string& id) {
     return "DELETE FROM loottable_entries WHERE lootdrop_id=" + id;
 }
 
+BoundQuery bound_drop_count_query(const std::string& entry, const std::string& category) {
+    return {"select count(id) from lootdrop where lootdrop.name = ?",
+            {generated_drop_name(entry, category)}};
+}
+
 std::string drop_count_query(const std::string& entry, const std::string& category) {
-    return "select count(id) from lootdrop where lootdrop.name = '" +
-           generated_drop_name(entry, category) + "'";
+    return bound_drop_count_query(entry, category).text();
 }
 
 std::string repair_drop_insert(const std::string& drop_id) {

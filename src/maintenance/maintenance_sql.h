@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "database/bound_query.h"
+
 namespace lootmaker::maintenance_sql {
 
 // The generated drops of one level range, every category.
@@ -12,7 +14,9 @@ std::string deletion_of_drops(const std::string& low, const std::string& high);
 std::string deletion_of_entries(const std::string& id);
 std::string deletion_of_links(const std::string& id);
 
-// Generated drops of one level list entry and one statistics row.
+// Generated drops of one level list entry and one statistics row: the count with the drop name
+// bound as its value, and the same count as one text.
+BoundQuery bound_drop_count_query(const std::string& entry, const std::string& category);
 std::string drop_count_query(const std::string& entry, const std::string& category);
 
 inline constexpr const char* repair_marker = "fixed_by_BRASKEL";

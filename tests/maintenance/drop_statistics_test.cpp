@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMetaObject>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "loot/loot_categories.h"
 #include "main_window/form1_layout.h"
 #include "maintenance/drop_statistics.h"
+#include "maintenance/maintenance_sql.h"
 #include "maintenance/seed.h"
 #include "support/form1_fixture.h"
 
@@ -100,6 +102,94 @@ TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
     ASSERT_NE(session.conn, nullptr);
     EXPECT_TRUE(session.conn->is_open());
     EXPECT_TRUE(log->messages.empty());
+}
+
+// The statement counters of the program's connection, read over it. Once the read's own text
+// is cached, each read adds the same to them; that share is left out.
+class ConnectionCounters {
+  public:
+    using Counts = std::map<std::string, long long>;
+    static constexpr const char* read_query =
+        "SHOW SESSION STATUS WHERE Variable_name IN ('Com_stmt_prepare', 'Com_stmt_execute')";
+
+    ConnectionCounters() {
+        for (int warm = 0; warm < 3; ++warm) {
+            read();
+        }
+        const Counts before = read();
+        last_ = read();
+        for (const auto& [name, value] : last_) {
+            own_share_[name] = value - before.at(name);
+        }
+    }
+    // What the connection ran since the last call, the reads left out.
+    Counts since_last() {
+        const Counts now = read();
+        Counts ran;
+        for (const auto& [name, value] : now) {
+            ran[name] = value - last_.at(name) - own_share_.at(name);
+        }
+        last_ = now;
+        return ran;
+    }
+
+  private:
+    static Counts read() {
+        Counts counts;
+        for (const auto& row : session.conn->query(read_query).rows) {
+            counts[row.at(0).as_text()] = static_cast<long long>(row.at(1).as_number());
+        }
+        return counts;
+    }
+    Counts last_;
+    Counts own_share_;
+};
+
+long long connection_id() {
+    return static_cast<long long>(
+        session.conn->query("SELECT CONNECTION_ID()").rows.at(0).at(0).as_number());
+}
+
+// What the server ran is the same 96 counts, now one prepared count executed with each name
+// bound: prepared once on a connection, and not again while the pool keeps the connection.
+TEST_F(DropStatistics, TheServerExecutesOnePreparedCountPerName) {
+    add_drop(*db, 1, "lvl_11-20_CUSTOM_armour", 5);
+    std::vector<std::vector<std::string>> expected = {
+        {"Prepare", "select count(id) from lootdrop where lootdrop.name = ?"}};
+    for (int press = 0; press < 2; ++press) {
+        for (const char* entry : entries) {
+            for (const LootCategory& category : loot_categories) {
+                expected.push_back({"Execute", maintenance_sql::drop_count_query(
+                                                   entry, category.statistics_name)});
+            }
+        }
+    }
+    session.connect_db();
+    const long long id = connection_id();
+    ConnectionCounters counters;
+    testing::start_general_log(*db);
+    run();
+    const ConnectionCounters::Counts first = counters.since_last();
+    run();
+    const ConnectionCounters::Counts second = counters.since_last();
+    testing::stop_general_log(*db);
+    EXPECT_EQ(connection_id(), id) << "both presses ran on the pooled connection";
+
+    // The log is the server's: it holds what runs on other tests' connections too.
+    std::vector<std::vector<std::string>> logged;
+    for (auto& row : db->rows("SELECT command_type, argument FROM mysql.general_log WHERE "
+                              "thread_id=" +
+                              std::to_string(id))) {
+        if (row.at(1) != ConnectionCounters::read_query) {
+            logged.push_back(std::move(row));
+        }
+    }
+    EXPECT_EQ(logged, expected);
+    EXPECT_EQ(first,
+              (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 1}}));
+    EXPECT_EQ(second,
+              (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 0}}));
+    EXPECT_EQ(form->lvls[2]->caption(), column_of({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DropStatistics, CountsLandInTheirCells) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace lootmaker {
 namespace {
@@ -32,6 +33,18 @@ TEST(MaintenanceSql, TextsAreWrittenAsTheCommandsSendThem) {
     for (const auto& [built, expected] : cases) {
         EXPECT_EQ(built, expected);
     }
+}
+
+TEST(MaintenanceSql, TheCountBindsTheDropNameToOneShape) {
+    const BoundQuery count =
+        s::bound_drop_count_query("65-99", "high level augment items/Solvents");
+    EXPECT_EQ(count.shape, "select count(id) from lootdrop where lootdrop.name = ?");
+    EXPECT_EQ(count.values,
+              std::vector<std::string>{"lvl_65-99_CUSTOM_high level augment items/Solvents"});
+    EXPECT_EQ(count.text(), s::drop_count_query("65-99", "high level augment items/Solvents"));
+    EXPECT_EQ(count.text(),
+              "select count(id) from lootdrop where lootdrop.name = 'lvl_65-99_CUSTOM_high level "
+              "augment items/Solvents'");
 }
 
 }  // namespace

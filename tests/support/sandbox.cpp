@@ -171,6 +171,16 @@ std::vector<std::string> TestDatabase::column(const std::string& query) {
     return result;
 }
 
+void start_general_log(TestDatabase& db) {
+    db.exec("SET GLOBAL log_output = 'TABLE'");
+    db.exec("TRUNCATE mysql.general_log");
+    db.exec("SET GLOBAL general_log = 'ON'");
+}
+
+void stop_general_log(TestDatabase& db) {
+    db.exec("SET GLOBAL general_log = 'OFF'");
+}
+
 long long dangling_rows(TestDatabase& db) {
     return db.scalar(
                "SELECT COUNT(*) FROM lootdrop_entries e LEFT JOIN lootdrop d ON "

@@ -42,6 +42,11 @@ class TestDatabase {
     std::filesystem::path previous_directory_;
 };
 
+// The server's general log, which every connection of the server writes into while it is on:
+// start empties it and turns it on, stop turns it off and leaves its rows in mysql.general_log.
+void start_general_log(TestDatabase& db);
+void stop_general_log(TestDatabase& db);
+
 // Entry rows and loot table links that point at a lootdrop which is not there, and links of the
 // repair drop (whose loot tables the repair itself made) that point at a loot table which is
 // not there. The generator links its drops to the NPCs' loot tables, which a test world may
