@@ -17,6 +17,7 @@
 #include "platform/app_error.h"
 #include "platform/command_lock.h"
 #include "platform/conversions.h"
+#include "platform/frame_gate.h"
 #include "platform/message_box.h"
 #include "platform/runtime.h"
 
@@ -29,25 +30,35 @@ namespace {
 constexpr const char* working = "WORKING...";
 constexpr const char* ready = ">Ready";
 
-// Shows an operation's status on one label and its fraction on the progress line, each at most
-// once a frame.
+// Shows an operation's status on one label and its fraction on the progress line, both in one
+// paint at most once a frame; the code reads the newest of each at once.
 class LineProgress : public Progress {
   public:
     LineProgress(Label& status, Line& line, float end)
         : status_(status), line_(line), start_(line.x1()), width_(end - line.x1()) {}
 
-    void status(const std::string& text) override { status_.set_caption_soon(text); }
+    void status(const std::string& text) override {
+        status_.hold_caption(text);
+        gate_.request([this] { show(); });
+    }
     void fraction(double done) override {
-        line_.set_x2_soon(static_cast<float>(start_ + width_ * done));
+        line_.hold_x2(static_cast<float>(start_ + width_ * done));
+        gate_.request([this] { show(); });
     }
     void let_events_run() override { do_events(); }
     void message(const std::string& text) override { show_message(text); }
 
   private:
+    void show() {
+        status_.show_caption();
+        line_.show_x2();
+    }
+
     Label& status_;
     Line& line_;
     double start_;
     double width_;
+    FrameGate gate_;
 };
 
 // Shows an operation's status on its own button, drawn at once but at most once a frame.

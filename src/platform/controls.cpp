@@ -51,9 +51,11 @@ void Label::set_caption(const std::string& caption) {
     setText(to_display(caption));
 }
 
-void Label::set_caption_soon(const std::string& caption) {
-    caption_ = caption;
-    gate_.request([this] { setText(to_display(caption_)); });
+void Label::show_caption() {
+    const QString shown = to_display(caption_);
+    if (text() != shown) {
+        setText(shown);
+    }
 }
 
 void Label::set_look(const QFont& font, const QColor& text, const QColor* background,
@@ -275,11 +277,6 @@ void Line::show_change() {
 void Line::set_x2(float x2) {
     x2_ = x2;
     show_change();
-}
-
-void Line::set_x2_soon(float x2) {
-    x2_ = x2;
-    gate_.request([this] { show_change(); });
 }
 
 void Line::refresh() {

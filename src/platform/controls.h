@@ -34,14 +34,14 @@ class Label : public QLabel {
     Label(QWidget* parent, const char* name, const Rect& rect);
     const std::string& caption() const { return caption_; }
     void set_caption(const std::string& caption);
-    // The caption at once; the label shows it within a frame.
-    void set_caption_soon(const std::string& caption);
+    // The caption at once for the code; the label shows it at the next show_caption.
+    void hold_caption(const std::string& caption) { caption_ = caption; }
+    void show_caption();
     void set_look(const QFont& font, const QColor& text, const QColor* background,
                   Qt::Alignment alignment);
 
   private:
     std::string caption_;
-    FrameGate gate_{this};
 };
 
 // A one-line text box.
@@ -84,7 +84,7 @@ class CommandButton : public QPushButton {
     QString shown_;
     QColor background_;
     bool graphical_ = false;
-    FrameGate gate_{this};
+    FrameGate gate_;
 };
 
 // A light circle with a dark ring (and a dot when selected) left of the caption, on the
@@ -125,8 +125,9 @@ class Line {
     float x1() const { return static_cast<float>(x1_); }
     float x2() const { return static_cast<float>(x2_); }
     void set_x2(float x2);
-    // The end point at once; the line is drawn there within a frame.
-    void set_x2_soon(float x2);
+    // The end point at once for the code; the line is drawn there after the next show_x2.
+    void hold_x2(float x2) { x2_ = x2; }
+    void show_x2() { show_change(); }
     // Repaints the line's window at once, but at most once a frame: a repaint held back follows
     // when the frame is over and events run.
     void refresh();
@@ -140,7 +141,7 @@ class Line {
     QColor colour_;
     int width_;
     QRect shown_ = bounds();
-    FrameGate gate_{owner_};
+    FrameGate gate_;
 };
 
 inline constexpr double twips_per_pixel = 15.0;

@@ -1,29 +1,31 @@
 #include "platform/frame_gate.h"
 
-#include <QTimer>
-
 namespace lootmaker {
 
 namespace {
 constexpr qint64 frame_ms = 15;
 }
 
+FrameGate::FrameGate() {
+    held_.setSingleShot(true);
+    QObject::connect(&held_, &QTimer::timeout, [this] { show_now(); });
+}
+
 void FrameGate::request(std::function<void()> show) {
     show_ = std::move(show);
     if (!last_.isValid() || last_.elapsed() >= frame_ms) {
-        last_.restart();
-        show_();
+        held_.stop();
+        show_now();
         return;
     }
-    if (pending_) {
-        return;
+    if (!held_.isActive()) {
+        held_.start(static_cast<int>(frame_ms - last_.elapsed()));
     }
-    pending_ = true;
-    QTimer::singleShot(static_cast<int>(frame_ms - last_.elapsed()), context_, [this] {
-        pending_ = false;
-        last_.restart();
-        show_();
-    });
+}
+
+void FrameGate::show_now() {
+    last_.restart();
+    show_();
 }
 
 }  // namespace lootmaker

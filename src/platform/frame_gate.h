@@ -1,25 +1,28 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
-
-class QObject;
 
 namespace lootmaker {
 
 // Lets a display update through at most once a frame; one held back follows when the frame is
-// over. A caption that a command changes thousands of times a second then costs no more than
-// the screen can show, while the code always reads the newest value.
+// over, unless the gate is gone by then. A caption that a command changes thousands of times a
+// second then costs no more than the screen can show, while the code always reads the newest
+// value.
 class FrameGate {
   public:
-    explicit FrameGate(QObject* context) : context_(context) {}
+    FrameGate();
+    FrameGate(const FrameGate&) = delete;
+    FrameGate& operator=(const FrameGate&) = delete;
 
     void request(std::function<void()> show);
 
   private:
-    QObject* context_;
+    void show_now();
+
     QElapsedTimer last_;
-    bool pending_ = false;
+    QTimer held_;
     std::function<void()> show_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <string>
 
 #include "platform/controls.h"
 
@@ -13,13 +14,30 @@ namespace {
 TEST(FrameGate, HoldsBackUpdatesWithinAFrameAndShowsTheNewest) {
     QWidget window;
     Label label(&window, "lx", {0, 0, 100, 20});
-    label.set_caption_soon("> 1/3");
+    FrameGate gate;
+    auto set_caption_soon = [&](const std::string& text) {
+        label.hold_caption(text);
+        gate.request([&] { label.show_caption(); });
+    };
+    set_caption_soon("> 1/3");
     EXPECT_EQ(label.text(), "> 1/3") << "the first change shows at once";
-    label.set_caption_soon("> 2/3");
-    label.set_caption_soon("> 3/3");
+    set_caption_soon("> 2/3");
+    set_caption_soon("> 3/3");
     EXPECT_EQ(label.caption(), "> 3/3") << "the code reads the newest caption at once";
+    EXPECT_EQ(label.text(), "> 1/3") << "changes within the frame are held back";
     // QTRY_* return quietly from a gtest body on failure; qWaitFor reports to the test.
     EXPECT_TRUE(QTest::qWaitFor([&] { return label.text() == QStringLiteral("> 3/3"); }));
+}
+
+TEST(FrameGate, AShowHeldBackGoesWithTheGate) {
+    int shows = 0;
+    {
+        FrameGate gate;
+        gate.request([&] { ++shows; });
+        gate.request([&] { ++shows; });
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(shows, 1) << "the held-back show may refer to what went with the gate";
 }
 
 // Counts the paints of the object it watches.
