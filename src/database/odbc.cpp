@@ -405,7 +405,9 @@ Connection::Result Connection::query(std::string_view sql) {
 
 Connection::Result Connection::query(const BoundQuery& query) {
     mark_used();
-    notify_statement(query.text());
+    if (statement_observer()) {
+        notify_statement(query.text());
+    }
     std::vector<SQLLEN> lengths;
     return noting_loss(lost_, [&] {
         return fetch_from(*handles_, query.shape, [&](Statement*& used) {

@@ -78,11 +78,14 @@ class ButtonProgress : public Progress {
     CommandButton& button_;
 };
 
-// The statistics: counts into the columns, the line stepping and drawn at once per entry.
+// The statistics: counts into the columns, the line stepping and drawn at once per entry. A
+// column's caption takes each count at once but is shown when events run, or when the
+// statistics end early: nothing paints in between.
 class StatisticsView : public StatisticsProgress {
   public:
     explicit StatisticsView(Form1& form)
         : form_(form), start_(form.progress.x1()), width_(form.progress.x2() - start_) {}
+    ~StatisticsView() { show_column(); }
 
     void status(const std::string& text) override { form_.lx->set_caption(text); }
     void fraction(double done) override {
@@ -92,16 +95,27 @@ class StatisticsView : public StatisticsProgress {
             form_.progress.refresh();
         }
     }
-    void let_events_run() override { do_events(); }
+    void let_events_run() override {
+        show_column();
+        do_events();
+    }
     void message(const std::string& text) override { show_message(text); }
     void column(int column, const std::string& counts) override {
-        form_.lvls[static_cast<std::size_t>(column)]->set_caption(counts);
+        column_ = form_.lvls[static_cast<std::size_t>(column)];
+        column_->hold_caption(counts);
     }
 
   private:
+    void show_column() {
+        if (column_ != nullptr) {
+            column_->show_caption();
+        }
+    }
+
     Form1& form_;
     float start_;
     float width_;
+    Label* column_ = nullptr;
 };
 
 }  // namespace

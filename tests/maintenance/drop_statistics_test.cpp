@@ -11,6 +11,7 @@
 #include "maintenance/drop_statistics.h"
 #include "maintenance/maintenance_sql.h"
 #include "maintenance/seed.h"
+#include "platform/text.h"
 #include "support/form1_fixture.h"
 
 namespace lootmaker {
@@ -272,6 +273,52 @@ TEST_F(DropStatistics, ProgressColumnsAndEventsStepByEntry) {
                                     static_cast<QAbstractButton*>(form->Command4),
                                     static_cast<QAbstractButton*>(form->clearlist)}) {
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    }
+}
+
+TEST_F(DropStatistics, TheWindowShowsEachColumnWhenEventsRun) {
+    add_drop(*db, 1, "lvl_11-20_CUSTOM_weapon", 2);
+    std::vector<QString> shown_at_pumps;
+    std::size_t sent = 0;
+    odbc::set_statement_observer([&](std::string_view) {
+        if (++sent % 12 == 0) {
+            const std::size_t column = sent / 12;
+            QMetaObject::invokeMethod(
+                qApp, [&, column] { shown_at_pumps.push_back(form->lvls[column]->text()); },
+                Qt::QueuedConnection);
+        }
+    });
+    run();
+    odbc::set_statement_observer({});
+    ASSERT_EQ(shown_at_pumps.size(), 8u);
+    for (std::size_t c = 0; c < 8; ++c) {
+        EXPECT_EQ(shown_at_pumps[c], to_display(form->lvls[c + 1]->caption())) << c + 1;
+    }
+    EXPECT_EQ(shown_at_pumps[1], to_display(column_of({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+}
+
+TEST_F(DropStatistics, AQueryRefusedWithinAnEntryLeavesItsCountsShown) {
+    std::size_t sent = 0;
+    odbc::set_statement_observer([&](std::string_view) {
+        // The table goes at the first pump, so the second entry's first count is refused.
+        if (++sent == 12) {
+            QMetaObject::invokeMethod(
+                qApp, [&] { db->exec("RENAME TABLE lootdrop TO lootdrop_away"); },
+                Qt::QueuedConnection);
+        }
+    });
+    form->lvls[2]->set_caption("old");
+    form->lvls[3]->set_caption("old");
+    run();
+    odbc::set_statement_observer({});
+    EXPECT_EQ(sent, 13u);
+    ASSERT_EQ(log->messages.size(), 1u);
+    EXPECT_EQ(log->messages[0].rfind("Run-time error '1146':", 0), 0u) << log->messages[0];
+    EXPECT_EQ(form->lvls[1]->caption(), zeros());
+    EXPECT_EQ(form->lvls[2]->caption(), "");
+    EXPECT_EQ(form->lvls[3]->caption(), "old");
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(form->lvls[c]->text(), to_display(form->lvls[c]->caption())) << c;
     }
 }
 
