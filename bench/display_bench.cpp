@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const int pairs = 5;
+const int pairs = 7;
 const char* const main_title = "Vorlake Like LOOT maker ver 1.1.0";
 
 double since(Clock::time_point start) {

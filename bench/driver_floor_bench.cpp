@@ -72,6 +72,12 @@ int main() {
     const std::string connection_string =
         make_connection_string(session.host, session.database, session.user, session.password);
     odbc::Connection link(connection_string);
+    // The option set asks for the compressed protocol, which the stock client speaks only when
+    // told to: the benchmarks time it both ways.
+    for (const auto& row : link.query("SHOW SESSION STATUS LIKE 'Compression'").rows) {
+        std::printf("the driver's session under the program's connection string: %s %s\n",
+                    row.at(0).as_text().c_str(), row.at(1).as_text().c_str());
+    }
     auto one_off = [&] {
         for (const std::string& query : queries) {
             link.query(query);
