@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,7 +44,7 @@ std::map<std::string, std::map<std::string, std::string>> folder_includes() {
     return graph;
 }
 
-// A path around a cycle through `folder`, or empty.
+// Whether a cycle runs through `folder`; path then holds it.
 bool find_cycle(const std::map<std::string, std::map<std::string, std::string>>& graph,
                 const std::string& folder, std::vector<std::string>& path,
                 std::set<std::string>& done) {

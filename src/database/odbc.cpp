@@ -88,10 +88,10 @@ class Statement {
     // execute, so they must stay in place until then.
     void bind(const std::vector<std::string>& values, std::vector<SQLLEN>& lengths) {
         lengths.resize(values.size());
+        bound_ = true;
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::string& value = values[i];
             lengths[i] = static_cast<SQLLEN>(value.size());
-            bound_ = true;
             if (!ok(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
                                      SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
                                      const_cast<char*>(value.data()), lengths[i], &lengths[i]))) {
@@ -463,10 +463,6 @@ std::string driver_connection_string(const std::string& connection_string) {
 
 void set_wait_limits(WaitLimits l) {
     limits() = l;
-}
-
-WaitLimits wait_limits() {
-    return limits();
 }
 
 void set_statement_observer(StatementObserver o) {

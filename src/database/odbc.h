@@ -67,7 +67,6 @@ struct WaitLimits {
     std::chrono::seconds answer{60};
 };
 void set_wait_limits(WaitLimits limits);
-WaitLimits wait_limits();
 // The connection string as the driver gets it: the given one with the wait limits added.
 std::string driver_connection_string(const std::string& connection_string);
 

@@ -11,9 +11,6 @@ namespace lootmaker {
 class DbConnection;
 struct BoundQuery;
 
-// The error of a use of a recordset that is not open.
-[[noreturn]] void throw_object_closed();
-
 // A static recordset: the whole result is fetched when it opens.
 class Recordset {
   public:

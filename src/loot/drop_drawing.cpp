@@ -139,10 +139,6 @@ void generate_random_unique_list_for_drop(LootState& loot, int count) {
     std::copy(drawn.begin(), drawn.end(), loot.drop_items.begin() + 1);
 }
 
-void generate_random_unique_list_for_drop(LootState& loot) {
-    generate_random_unique_list_for_drop(loot, loot.items_per_drop);
-}
-
 int distinct_item_ids(const LootState& loot) {
     return distinct_ids(loot.item_count, [&loot](int p) { return id_at(loot, p); });
 }

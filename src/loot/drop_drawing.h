@@ -21,7 +21,6 @@ std::unique_ptr<Transaction> lootdrop(LootState& loot, DbSession& session);
 // to item_count, every ordered choice as likely as the product of how often each id occurs.
 // Reseeds the generator first. Throws when the list cannot give that many distinct ids.
 void generate_random_unique_list_for_drop(LootState& loot, int count);
-void generate_random_unique_list_for_drop(LootState& loot);
 
 // count distinct ids drawn from positions 1 to positions, id_at giving the whole id at a
 // position: positions without replacement, and the whole draw again when two of them hold the

@@ -5,9 +5,10 @@
 namespace lootmaker {
 
 void LootState::use_pasted_list(const std::vector<double>& values) {
+    remove_item_list();
     custom_list_active = true;
-    std::fill(item_list.begin() + 1, item_list.begin() + 1 + item_list_places, 0.0);
-    std::copy(values.begin(), values.end(), item_list.begin() + 1);
+    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), item_list_places),
+                item_list.begin() + 1);
 }
 
 void LootState::remove_item_list() {

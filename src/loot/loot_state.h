@@ -35,7 +35,7 @@ struct LootState {
     std::int32_t lootdrop_id = 0;
     std::array<std::int32_t, drop_item_places + 1> drop_items{};
 
-    // Custom mode with these values from place 1; the other places 0.
+    // Custom mode with these values (as many as the list holds) from place 1; the other places 0.
     void use_pasted_list(const std::vector<double>& values);
     // Back to the category's items: every place 0.
     void remove_item_list();

@@ -15,12 +15,9 @@ void delete_generated_drops(const LootState& loot, DbSession& session) {
     std::string& sql = session.sql;
     session.connect_db();
     sql = maintenance_sql::deletion_id_query(low, high);
-    if (session.open_query(sql) < 0) {
-        // Nothing is deleted, and the command ends with the error of reading the recordset
-        // that the refused query left closed.
-        throw_object_closed();
-    }
+    session.open_query(sql);
 
+    // A refused id query leaves rs closed; the row count then fails before anything goes.
     Recordset& rs = session.rs;
     const long n = rs.record_count();
     std::vector<std::string> ids;

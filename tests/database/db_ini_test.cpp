@@ -8,6 +8,7 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "platform/app_error.h"
+#include "support/sandbox.h"
 
 namespace lootmaker {
 namespace {
@@ -142,14 +143,12 @@ class ReadDbIni : public ::testing::Test {
                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        session = DbSession();
-        loot = LootState();
+        testing::reset_shared_state();
     }
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
-        session = DbSession();
-        loot = LootState();
+        testing::reset_shared_state();
     }
     void write(const std::string& content) {
         std::ofstream(dir_ / "db.ini", std::ios::binary) << content;

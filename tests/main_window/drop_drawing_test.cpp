@@ -19,14 +19,10 @@ namespace {
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        session = DbSession();
-        loot = LootState();
+        testing::reset_shared_state();
         reset_random();
     }
-    void TearDown() override {
-        session = DbSession();
-        loot = LootState();
-    }
+    void TearDown() override { testing::reset_shared_state(); }
 
     void use_list(const std::vector<double>& ids) {
         for (std::size_t i = 0; i < ids.size(); ++i) {

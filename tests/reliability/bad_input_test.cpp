@@ -136,18 +136,17 @@ void PrintTo(const IniCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string filled(std::string text, const testing::TestDatabase& db) {
-    const std::pair<std::string, std::string> fields[] = {
-        {"{host}", testing::TestDatabase::host()},
-        {"{user}", testing::TestDatabase::user()},
-        {"{password}", testing::TestDatabase::password()},
-        {"{database}", db.name()},
-    };
-    for (const auto& [key, value] : fields) {
-        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) {
-            text.replace(at, key.size(), value);
-        }
+void replace_all(std::string& text, const std::string& key, const std::string& value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) {
+        text.replace(at, key.size(), value);
     }
+}
+
+std::string filled(std::string text, const testing::TestDatabase& db) {
+    replace_all(text, "{host}", testing::TestDatabase::host());
+    replace_all(text, "{user}", testing::TestDatabase::user());
+    replace_all(text, "{password}", testing::TestDatabase::password());
+    replace_all(text, "{database}", db.name());
     return text;
 }
 
@@ -174,8 +173,7 @@ TEST_P(BadIniFile, EndsTheProgramAtStartUpWithTheIniMessage) {
     if (GetParam().content) {
         db.write_db_ini(filled(*GetParam().content, db));
     }
-    session = DbSession();
-    loot = LootState();
+    testing::reset_shared_state();
     Form1 window;
     EXPECT_FALSE(start_program(window));
     EXPECT_EQ(log.messages, std::vector<std::string>{db_ini_invalid_message});
@@ -219,8 +217,7 @@ class UnusableSettings : public ::testing::TestWithParam<IniCase> {
 
 TEST_P(UnusableSettings, FirstCommandEndsTheProgramWithTheConnectionMessage) {
     db.write_db_ini(filled(*GetParam().content, db));
-    session = DbSession();
-    loot = LootState();
+    testing::reset_shared_state();
     Form1 window;
     set_form1(&window);
     ASSERT_TRUE(start_program(window));
@@ -259,23 +256,20 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 
 class HostileSettings : public ::testing::TestWithParam<HostileCase> {
   protected:
+    void SetUp() override { ::setenv("LOOTMAKER_MARKER_FILE", marker.c_str(), 1); }
+    void TearDown() override { ::unsetenv("LOOTMAKER_MARKER_FILE"); }
+
     testing::TestDatabase db;
     testing::MessageLog log;
+    const std::filesystem::path marker = db.directory() / "marker";
 };
 
 TEST_P(HostileSettings, NothingReachesTheDriver) {
     const HostileCase& c = GetParam();
-    const std::filesystem::path marker = db.directory() / "marker";
-    ::setenv("LOOTMAKER_MARKER_FILE", marker.c_str(), 1);
     db.exec("CREATE TABLE canary (id INT)");
     std::string line = c.line;
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"{marker}", LOOTMAKER_MARKER_LIBRARY},
-          {"{socket}", (db.directory() / "none.sock").string()}}) {
-        for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key)) {
-            line.replace(at, key.size(), value);
-        }
-    }
+    replace_all(line, "{marker}", LOOTMAKER_MARKER_LIBRARY);
+    replace_all(line, "{socket}", (db.directory() / "none.sock").string());
     std::string content;
     for (const char* usual :
          {"host={host}", "user={user}", "password={password}", "database={database}"}) {
@@ -283,8 +277,7 @@ TEST_P(HostileSettings, NothingReachesTheDriver) {
         content += (line.rfind(key, 0) == 0 ? line : std::string(usual)) + "\r\n";
     }
     db.write_db_ini(filled(content, db));
-    session = DbSession();
-    loot = LootState();
+    testing::reset_shared_state();
     Form1 window;
     set_form1(&window);
     const bool started = start_program(window);
@@ -303,7 +296,6 @@ TEST_P(HostileSettings, NothingReachesTheDriver) {
                         "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='canary'"),
               1)
         << "the settings ran a statement";
-    ::unsetenv("LOOTMAKER_MARKER_FILE");
 }
 
 // A host with another key is refused as invalid settings; a database, user or password is

@@ -240,12 +240,6 @@ void PrivateServer::restart() {
         << "the restarted server does not answer; see " << directory_ / "mysqld.err";
 }
 
-void PrivateServer::pause() {
-    const pid_t server = pid();
-    ASSERT_GT(server, 0);
-    ASSERT_EQ(::kill(server, SIGSTOP), 0);
-}
-
 void PrivateServer::resume() {
     const pid_t server = pid();
     ASSERT_GT(server, 0);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -32,8 +33,7 @@ class PrivateServer {
     // until it answers (after the engine's crash recovery).
     void restart();
     bool answering() const;
-    // SIGSTOP and SIGCONT: a server that stops answering without going away, and its return.
-    void pause();
+    // SIGCONT: a server stopped (SIGSTOP) without going away answers again.
     void resume();
 
     // Runs SQL as root on the server's `game` database, tab-separated rows.
@@ -54,7 +54,7 @@ class PrivateServer {
 class ServerKiller {
   public:
     ServerKiller(PrivateServer& server, long after_statements, int pause_microseconds,
-                 int signal = 9);
+                 int signal = SIGKILL);
     ~ServerKiller();
     ServerKiller(const ServerKiller&) = delete;
     ServerKiller& operator=(const ServerKiller&) = delete;

@@ -227,8 +227,7 @@ TEST(NeverAnsweringServer, ConnectGivesUpWithTheConnectionMessage) {
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
     db.write_db_ini("host=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port)) +
                     "\r\nuser=u\r\npassword=p\r\ndatabase=d\r\n");
-    session = DbSession();
-    loot = LootState();
+    testing::reset_shared_state();
     Form1 window;
     set_form1(&window);
     window.Form_Load();

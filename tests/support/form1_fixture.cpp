@@ -43,8 +43,7 @@ void Form1Test::close_windows() {
 void Form1Test::restart_program() {
     close_windows();
     QApplication::processEvents();
-    session = DbSession();
-    loot = LootState();
+    reset_shared_state();
     drain_connection_pool();
     log->messages.clear();
     log->program_ends.clear();

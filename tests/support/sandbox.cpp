@@ -110,15 +110,13 @@ TestDatabase::TestDatabase() : name_(unique_name()) {
     std::filesystem::current_path(directory_);
     write_db_ini("host=" + host() + "\r\nuser=" + user() + "\r\npassword=" + password() +
                  "\r\ndatabase=" + name_ + "\r\n");
-    session = DbSession();
-    loot = LootState();
+    reset_shared_state();
     reset_random();
     read_db_ini();
 }
 
 TestDatabase::~TestDatabase() {
-    session = DbSession();
-    loot = LootState();
+    reset_shared_state();
     drain_connection_pool();
     std::error_code ignored;
     std::filesystem::current_path(previous_directory_, ignored);
@@ -169,6 +167,11 @@ std::vector<std::string> TestDatabase::column(const std::string& query) {
         result.push_back(row.at(0));
     }
     return result;
+}
+
+void reset_shared_state() {
+    session = DbSession();
+    loot = LootState();
 }
 
 void start_general_log(TestDatabase& db) {

@@ -44,6 +44,9 @@ class TestDatabase {
 
 // The server's general log, which every connection of the server writes into while it is on:
 // start empties it and turns it on, stop turns it off and leaves its rows in mysql.general_log.
+// The program's shared state as at start-up: a fresh session and loot state.
+void reset_shared_state();
+
 void start_general_log(TestDatabase& db);
 void stop_general_log(TestDatabase& db);
 
