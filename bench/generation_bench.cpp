@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/sandbox.h"
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
 
     set_message_handler([](const std::string&) {});
     Form1 form;
-    set_form1(&form);
     form.Form_Load();
     form.perc_of_npcs->setText("101");
     form.item_max->setText("5");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/captures.h"
@@ -21,7 +20,6 @@ int main(int argc, char** argv) {
 
     set_message_handler([](const std::string&) {});
     Form1 form;
-    set_form1(&form);
     form.Form_Load();
     form.show();
 

@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "platform/app_error.h"
 #include "platform/app_icon.h"
 #include "platform/message_box.h"
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(lootmaker::application_icon());
 
     lootmaker::Form1 main_window;
-    lootmaker::set_form1(&main_window);
     try {
         main_window.Form_Load();
     } catch (const lootmaker::FatalError& fatal) {

@@ -159,8 +159,11 @@ void Form1::build_inputs() {
         op[i]->setPalette(caption);
         // The loot state follows the options, so that a window without them (the rule test)
         // finds the category in force.
-        QObject::connect(op[i], &QAbstractButton::toggled, this,
-                         [this] { Generate_item_class_sql(); });
+        QObject::connect(op[i], &QAbstractButton::toggled, this, [this](bool selected) {
+            if (selected) {
+                Generate_item_class_sql();
+            }
+        });
     }
     op[0]->setChecked(true);
 

@@ -216,9 +216,9 @@ void Form1::Command4_Click() {
 
 void Form1::clearlist_Click() {
     loot.remove_item_list();
-    Command5->setEnabled(true);
+    enable_rules(true);
     show_message("Custom List Deleted!");
-    Command6->set_caption(no_custom_list_caption);
+    show_item_list_caption(no_custom_list_caption);
 }
 
 }  // namespace lootmaker

@@ -198,7 +198,7 @@ bool parse_whole_text_as_number(std::string_view text, double* value) {
     return true;
 }
 
-std::string crlf_line_ends(std::string_view text) {
+std::string crlf_line_ends(std::string_view text, std::string_view line_end) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -212,7 +212,7 @@ std::string crlf_line_ends(std::string_view text) {
         if (i + 1 < text.size() && text[i + 1] == partner) {
             ++i;
         }
-        out += "\r\n";
+        out += line_end;
     }
     return out;
 }

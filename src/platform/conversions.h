@@ -23,9 +23,9 @@ std::int32_t round_to_int32(double value);
 std::int16_t floor_to_int16(double value);
 double floor_whole(double value);
 
-// The text with each line end as CR LF. A CR LF or an LF CR pair is one line end; a lone CR or
-// a lone LF is one too.
-std::string crlf_line_ends(std::string_view text);
+// The text with each line end as CR LF (or as line_end). A CR LF or an LF CR pair is one line
+// end; a lone CR or a lone LF is one too.
+std::string crlf_line_ends(std::string_view text, std::string_view line_end = "\r\n");
 
 // Whether the whole text reads as one number (blanks around it allowed); sets *value if so.
 bool parse_whole_text_as_number(std::string_view text, double* value);

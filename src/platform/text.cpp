@@ -5,9 +5,7 @@
 namespace lootmaker {
 
 QString to_display(const std::string& text) {
-    QString shown = QString::fromStdString(crlf_line_ends(text));
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return shown;
+    return QString::fromStdString(crlf_line_ends(text, "\n"));
 }
 
 std::string from_display(const QString& text) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
 #include "platform/command_lock.h"
 #include "platform/wrap_guard.h"
 #include "support/form1_fixture.h"

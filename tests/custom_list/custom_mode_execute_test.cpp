@@ -5,7 +5,6 @@
 
 #include "custom_list/custom_item_list_window.h"
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
 #include "support/form1_fixture.h"
 
 namespace lootmaker {

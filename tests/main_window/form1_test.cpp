@@ -5,7 +5,6 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "platform/app_error.h"
 #include "rules/rules_window.h"
 #include "support/form1_fixture.h"

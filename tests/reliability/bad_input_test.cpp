@@ -17,7 +17,6 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "platform/app_error.h"
 #include "platform/message_box.h"
 #include "platform/runtime.h"
@@ -219,7 +218,6 @@ TEST_P(UnusableSettings, FirstCommandEndsTheProgramWithTheConnectionMessage) {
     db.write_db_ini(filled(*GetParam().content, db));
     testing::reset_shared_state();
     Form1 window;
-    set_form1(&window);
     ASSERT_TRUE(start_program(window));
     window.perc_of_npcs->setText("101");
     QTest::mouseClick(window.Command2, Qt::LeftButton);
@@ -279,7 +277,6 @@ TEST_P(HostileSettings, NothingReachesTheDriver) {
     db.write_db_ini(filled(content, db));
     testing::reset_shared_state();
     Form1 window;
-    set_form1(&window);
     const bool started = start_program(window);
     if (c.invalid) {
         EXPECT_FALSE(started);

@@ -14,7 +14,6 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
 #include "support/form1_fixture.h"

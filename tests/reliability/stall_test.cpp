@@ -21,7 +21,6 @@
 #include "database/odbc.h"
 #include "loot/loot_state.h"
 #include "main_window/form1.h"
-#include "main_window/forms.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
 #include "support/form1_fixture.h"
@@ -229,7 +228,6 @@ TEST(NeverAnsweringServer, ConnectGivesUpWithTheConnectionMessage) {
                     "\r\nuser=u\r\npassword=p\r\ndatabase=d\r\n");
     testing::reset_shared_state();
     Form1 window;
-    set_form1(&window);
     window.Form_Load();
 
     const auto start = Clock::now();

@@ -3,8 +3,9 @@
 #include <QTest>
 
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
+#include "rules/help_window.h"
 #include "rules/rule_examples.h"
+#include "rules/rules_window.h"
 #include "rules_fixture.h"
 
 namespace lootmaker {

@@ -3,7 +3,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "main_window/forms.h"
+#include "rules/help_window.h"
+#include "rules/rules_window.h"
 
 namespace lootmaker::testing {
 

@@ -6,7 +6,8 @@
 #include "database/db_session.h"
 #include "loot/item_query.h"
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
+#include "rules/help_window.h"
+#include "rules/rules_window.h"
 #include "rules_fixture.h"
 #include "support/captures.h"
 

@@ -4,8 +4,8 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
 #include "platform/command_lock.h"
+#include "rules/rules_window.h"
 #include "rules_fixture.h"
 #include "support/captures.h"
 

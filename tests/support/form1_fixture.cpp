@@ -6,7 +6,6 @@
 #include "custom_list/custom_item_list_window.h"
 #include "database/db_session.h"
 #include "loot/loot_state.h"
-#include "main_window/forms.h"
 #include "rules/help_window.h"
 #include "rules/rules_window.h"
 
@@ -28,7 +27,6 @@ void Form1Test::TearDown() {
 void Form1Test::start_window() {
     window_ = std::make_unique<Form1>();
     form = window_.get();
-    set_form1(form);
     form->Form_Load();
     form->show();
 }

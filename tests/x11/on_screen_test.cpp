@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include "main_window/forms.h"
 #include "rules/help_window.h"
 #include "rules/rules_window.h"
 #include "support/form1_fixture.h"
