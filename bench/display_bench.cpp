@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMessageBox>
 // clang-format off
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -28,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -46,7 +44,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const int pairs = 7;
-const char* const main_title = "Vorlake Like LOOT maker ver 1.1.0";
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -72,7 +69,8 @@ class XSession {
         // The bench is the window manager: the server hands the program's answers to pings to
         // the client that holds the redirection of the root window, and to no one without it.
         XSelectInput(display_, root_, SubstructureNotifyMask | SubstructureRedirectMask);
-        own_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+        protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+        ping_ = XInternAtom(display_, "_NET_WM_PING", False);
         XSync(display_, False);
     }
     ~XSession() { XCloseDisplay(display_); }
@@ -198,18 +196,17 @@ class XSession {
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = window;
-        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        e.xclient.message_type = protocols_;
         e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "_NET_WM_PING", False));
+        e.xclient.data.l[0] = static_cast<long>(ping_);
         e.xclient.data.l[1] = ++ping_serial_;
         e.xclient.data.l[2] = static_cast<long>(window);
         XSendEvent(display_, window, False, NoEventMask, &e);
         XFlush(display_);
     }
     void wait_for_pong(double timeout) {
-        const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
         wait("the answer to a ping", timeout, [&](XEvent& e) {
-            return e.type == ClientMessage && e.xclient.message_type == protocols &&
+            return e.type == ClientMessage && e.xclient.message_type == protocols_ &&
                    e.xclient.data.l[1] == ping_serial_;
         });
     }
@@ -257,7 +254,8 @@ class XSession {
 
     Display* display_;
     Window root_ = None;
-    Window own_ = None;
+    Atom protocols_ = None;
+    Atom ping_ = None;
     int damage_event_ = 0;
     long ping_serial_ = 0;
     Window damaged_ = None;
@@ -278,7 +276,7 @@ class Program {
             _exit(127);
         }
         try {
-            window = screen.wait_for_window(main_title, 60);
+            window = screen.wait_for_window(form1_layout::title, 60);
         } catch (...) {
             stop();
             throw;
@@ -379,9 +377,9 @@ void bench_generation(XSession& screen, const std::string& path) {
     screen.key(XK_a, XK_Control_L);
     screen.type("101");
 
-    bench::start_general_log(db);
+    testing::start_general_log(db);
     execute_once(screen, program.window, completed);
-    const std::vector<std::string> stream = bench::stop_general_log(db);
+    const std::vector<std::string> stream = bench::logged_statements(db);
     const long long expected = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
     bench::clear_generated_drops(db);
     if (expected != bench::generation_npcs) {
@@ -431,9 +429,9 @@ double repair_once(XSession& screen, const std::string& path, testing::TestDatab
 void bench_repair(XSession& screen, const std::string& path) {
     testing::TestDatabase db;
     bench::seed_repair(db);
-    bench::start_general_log(db);
+    testing::start_general_log(db);
     repair_once(screen, path, db);
-    const std::vector<std::string> stream = bench::stop_general_log(db);
+    const std::vector<std::string> stream = bench::logged_statements(db);
 
     std::vector<double> tool, client, compressed;
     bench::in_pairs(
@@ -459,11 +457,15 @@ void bench_statistics(XSession& screen, const std::string& path) {
     Program program(screen, path, db);
 
     // A first press gives the queries and the picture of the status label after a press.
-    bench::start_general_log(db);
+    testing::start_general_log(db);
     screen.click_centre(program.window, stats_button);
-    sleep(5);
+    // It lets events through between entries: wait for its last count, then for its end.
+    while (db.scalar("SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE "
+                     "'select count(id)%'") < 96) {
+        usleep(10000);
+    }
     screen.wait_until_idle(program.window, 60);
-    std::vector<std::string> queries = bench::stop_general_log(db);
+    std::vector<std::string> queries = bench::logged_statements(db);
     // Without what the driver says when it connects.
     std::erase_if(queries,
                   [](const std::string& q) { return q.rfind("select count(id)", 0) != 0; });

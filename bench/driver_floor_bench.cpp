@@ -27,10 +27,12 @@ const char* const counters[] = {"Com_stmt_prepare", "Com_stmt_execute", "Com_stm
                                 "Com_stmt_reset",   "Com_select",       "Questions"};
 
 std::map<std::string, long long> server_counters(testing::TestDatabase& db) {
+    std::string names;
+    for (const char* name : counters) {
+        names += std::string(names.empty() ? "'" : ", '") + name + "'";
+    }
     std::map<std::string, long long> values;
-    for (const auto& row : db.rows("SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_stmt_prepare', "
-                                   "'Com_stmt_execute', 'Com_stmt_close', 'Com_stmt_reset', "
-                                   "'Com_select', 'Questions')")) {
+    for (const auto& row : db.rows("SHOW GLOBAL STATUS WHERE Variable_name IN (" + names + ")")) {
         values[row.at(0)] = std::stoll(row.at(1));
     }
     return values;

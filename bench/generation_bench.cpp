@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
     form.item_max->setText("5");
 
     // A first run with the server's general log on gives the statement stream.
-    bench::start_general_log(db);
+    testing::start_general_log(db);
     form.Command2->click();
-    const std::vector<std::string> stream = bench::stop_general_log(db);
+    const std::vector<std::string> stream = bench::logged_statements(db);
     bench::clear_generated_drops(db);
 
     // Timed runs with the log off, the tool and the client in turn.

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     form.show();
 
     // One logged run for the stream, then timed runs with the log off on both sides.
-    bench::start_general_log(db);
+    testing::start_general_log(db);
     form.Command4->click();
-    const std::vector<std::string> stream = bench::stop_general_log(db);
+    const std::vector<std::string> stream = bench::logged_statements(db);
     const long long repaired = bench::repaired_npcs(db);
 
     const int rounds = 5;

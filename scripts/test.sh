@@ -5,7 +5,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/setup.sh
-scripts/build.sh
+# The benchmarks are built too, so that they keep compiling; scripts/bench.sh runs them.
+scripts/build.sh -DLOOTMAKER_BENCH=ON
 
 scripts/with-sandbox.sh ctest --test-dir "${LOOTMAKER_BUILD_DIR:-$root/build}" --output-on-failure \
     -j "$(nproc)" "$@"

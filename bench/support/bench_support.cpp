@@ -103,7 +103,7 @@ double time_inside_client_session(const std::string& database,
     return std::stod(last) / 1e6;
 }
 
-std::vector<std::string> stop_general_log(testing::TestDatabase& db) {
+std::vector<std::string> logged_statements(testing::TestDatabase& db) {
     testing::stop_general_log(db);
     return db.column(
         "SELECT argument FROM mysql.general_log WHERE command_type IN ('Query', 'Execute') AND "

@@ -44,10 +44,9 @@ double replay_with_client(const std::string& database, const std::vector<std::st
 double time_inside_client_session(const std::string& database,
                                   const std::vector<std::string>& queries);
 
-// The server's general log between the two calls: the statements run, in order (a prepared
-// query's executions with their text).
-using testing::start_general_log;
-std::vector<std::string> stop_general_log(testing::TestDatabase& db);
+// Stops the server's general log that testing::start_general_log started and returns the
+// statements run meanwhile, in order (a prepared query's executions with their text).
+std::vector<std::string> logged_statements(testing::TestDatabase& db);
 
 // The three workloads: 20,000 NPCs with their own loot tables and 5,000 armour items; 10,000 NPCs
 // without a loot table beside as many with one; 200,000 drops named for every level entry and

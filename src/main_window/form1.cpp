@@ -58,7 +58,7 @@ Form1::Form1()
       background_(QStringLiteral(":/resources/main_background.png")),
       drag_(new WindowDrag(this)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Vorlake Like LOOT maker ver 1.1.0"));
+    setWindowTitle(QString::fromLatin1(layout::title));
     setWindowIcon(application_icon());
     setFixedSize(layout::width, layout::height);
     setFont(dialog_font());

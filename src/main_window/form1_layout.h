@@ -4,6 +4,7 @@
 
 namespace lootmaker::form1_layout {
 
+inline constexpr const char* title = "Vorlake Like LOOT maker ver 1.1.0";
 inline constexpr int width = 776;
 inline constexpr int height = 620;
 
