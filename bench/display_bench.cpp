@@ -295,6 +295,8 @@ class Program {
         }
         return 0;
     }
+    // The CPU that the program has used so far.
+    bench::CpuTime cpu() const { return bench::process_cpu(pid_); }
     ~Program() { stop(); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -388,10 +390,13 @@ void bench_generation(XSession& screen, const std::string& path) {
 
     // The client once more with the compressed protocol: the floor for the program's option set.
     std::vector<double> tool, client, compressed;
+    bench::CpuUse tool_cpu, client_cpu, compressed_cpu;
     bench::in_pairs(
         pairs,
         [&] {
-            tool.push_back(execute_once(screen, program.window, completed));
+            bench::with_cpu(
+                tool_cpu, [&] { return program.cpu(); },
+                [&] { tool.push_back(execute_once(screen, program.window, completed)); });
             const long long made = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
             bench::clear_generated_drops(db);
             if (made != expected) {
@@ -399,9 +404,13 @@ void bench_generation(XSession& screen, const std::string& path) {
             }
         },
         [&] {
-            client.push_back(bench::replay_with_client(db.name(), stream));
+            bench::with_cpu(client_cpu, bench::children_cpu, [&] {
+                client.push_back(bench::replay_with_client(db.name(), stream));
+            });
             bench::clear_generated_drops(db);
-            compressed.push_back(bench::replay_with_client(db.name(), stream, true));
+            bench::with_cpu(compressed_cpu, bench::children_cpu, [&] {
+                compressed.push_back(bench::replay_with_client(db.name(), stream, true));
+            });
             bench::clear_generated_drops(db);
         });
     std::printf("drops per run: %lld, statements: %zu\n", expected, stream.size());
@@ -409,17 +418,25 @@ void bench_generation(XSession& screen, const std::string& path) {
                 program.start_up, pairs + 1, program.peak_megabytes());
     bench::print_pairs("generation, shown window", tool, client);
     bench::print_pairs("generation, shown window, beside the compressed client", tool, compressed);
+    bench::print_cpu("generation", tool_cpu, client_cpu);
+    bench::print_cpu("generation, beside the compressed client", tool_cpu, compressed_cpu);
 }
 
 // One repair in a program of its own: it runs once per program run.
-double repair_once(XSession& screen, const std::string& path, testing::TestDatabase& db) {
+double repair_once(XSession& screen, const std::string& path, testing::TestDatabase& db,
+                   bench::CpuUse& cpu) {
     Program program(screen, path, db);
     // A click that comes before the new window takes input is lost.
     screen.wait_until_idle(program.window, 60);
-    const auto start = Clock::now();
-    screen.click_centre(program.window, repair_button);
-    screen.wait_until_idle(program.window, 600);
-    const double elapsed = since(start);
+    double elapsed = 0;
+    bench::with_cpu(
+        cpu, [&] { return program.cpu(); },
+        [&] {
+            const auto start = Clock::now();
+            screen.click_centre(program.window, repair_button);
+            screen.wait_until_idle(program.window, 600);
+            elapsed = since(start);
+        });
     if (bench::repaired_npcs(db) != bench::repair_npcs) {
         throw std::runtime_error("the repair did not repair every NPC");
     }
@@ -430,25 +447,33 @@ void bench_repair(XSession& screen, const std::string& path) {
     testing::TestDatabase db;
     bench::seed_repair(db);
     testing::start_general_log(db);
-    repair_once(screen, path, db);
+    bench::CpuUse logged_run;
+    repair_once(screen, path, db, logged_run);
     const std::vector<std::string> stream = bench::logged_statements(db);
 
     std::vector<double> tool, client, compressed;
+    bench::CpuUse tool_cpu, client_cpu, compressed_cpu;
     bench::in_pairs(
         pairs,
         [&] {
             bench::reset_repair(db);
-            tool.push_back(repair_once(screen, path, db));
+            tool.push_back(repair_once(screen, path, db, tool_cpu));
         },
         [&] {
             bench::reset_repair(db);
-            client.push_back(bench::replay_with_client(db.name(), stream));
+            bench::with_cpu(client_cpu, bench::children_cpu, [&] {
+                client.push_back(bench::replay_with_client(db.name(), stream));
+            });
             bench::reset_repair(db);
-            compressed.push_back(bench::replay_with_client(db.name(), stream, true));
+            bench::with_cpu(compressed_cpu, bench::children_cpu, [&] {
+                compressed.push_back(bench::replay_with_client(db.name(), stream, true));
+            });
         });
     std::printf("NPCs per run: %d, statements: %zu\n", bench::repair_npcs, stream.size());
     bench::print_pairs("repair, shown window", tool, client);
     bench::print_pairs("repair, shown window, beside the compressed client", tool, compressed);
+    bench::print_cpu("repair", tool_cpu, client_cpu);
+    bench::print_cpu("repair, beside the compressed client", tool_cpu, compressed_cpu);
 }
 
 void bench_statistics(XSession& screen, const std::string& path) {

@@ -1,8 +1,13 @@
 #include "support/bench_support.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/sandbox.h"
@@ -39,6 +44,70 @@ std::string write_script(const std::vector<std::string>& statements) {
 }
 
 }  // namespace
+
+CpuTime process_cpu(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which ends with the last ')'.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        throw std::runtime_error("no CPU times for process " + std::to_string(pid));
+    }
+    std::istringstream fields(stat.substr(name_end + 2));
+    std::string field;
+    // utime and stime are the 12th and 13th fields from the state on.
+    for (int k = 0; k < 11 && fields >> field; ++k) {
+    }
+    double user = 0, system = 0;
+    if (!(fields >> user >> system)) {
+        throw std::runtime_error("no CPU times for process " + std::to_string(pid));
+    }
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return {user / tick, system / tick};
+}
+
+CpuTime server_cpu() {
+    std::ifstream in(sandbox_file("mysqld.pid"));
+    int pid = 0;
+    if (!(in >> pid)) {
+        throw std::runtime_error("the sandbox server's pid file could not be read");
+    }
+    return process_cpu(pid);
+}
+
+CpuTime children_cpu() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {secs(usage.ru_utime), secs(usage.ru_stime)};
+}
+
+namespace {
+
+double median_of(const std::vector<CpuTime>& runs, double CpuTime::*part) {
+    std::vector<double> values;
+    for (const CpuTime& run : runs) {
+        values.push_back(run.*part);
+    }
+    return values.empty() ? 0 : median(values);
+}
+
+void print_side(const char* side, const CpuUse& use) {
+    std::printf(" %s %.2f (user %.2f, system %.2f), server meanwhile %.2f;", side,
+                median_of(use.own, &CpuTime::user) + median_of(use.own, &CpuTime::system),
+                median_of(use.own, &CpuTime::user), median_of(use.own, &CpuTime::system),
+                median_of(use.server, &CpuTime::user) + median_of(use.server, &CpuTime::system));
+}
+
+}  // namespace
+
+void print_cpu(const char* what, const CpuUse& program, const CpuUse& client) {
+    std::printf("%s, CPU seconds per run (medians):", what);
+    print_side("program", program);
+    print_side("client", client);
+    std::printf("\n");
+    std::fflush(stdout);
+}
 
 void in_pairs(int pairs, const std::function<void()>& program,
               const std::function<void()>& client) {

@@ -33,6 +33,36 @@ void in_pairs(int pairs, const std::function<void()>& program, const std::functi
 void print_pairs(const char* what, const std::vector<double>& program,
                  const std::vector<double>& client);
 
+// CPU seconds, user and system, used so far by a process (all its threads), by the sandbox
+// server, and by the children of this process that have been waited for.
+struct CpuTime {
+    double user = 0;
+    double system = 0;
+};
+CpuTime process_cpu(int pid);
+CpuTime server_cpu();
+CpuTime children_cpu();
+
+// The CPU that each run of one side took, its own and the server's meanwhile.
+struct CpuUse {
+    std::vector<CpuTime> own;
+    std::vector<CpuTime> server;
+};
+// Runs a side once, adding what it took to `use`; `own` reads the side's CPU so far.
+template <typename Own, typename F>
+void with_cpu(CpuUse& use, Own own, F&& f) {
+    const CpuTime own_before = own();
+    const CpuTime server_before = server_cpu();
+    f();
+    const CpuTime own_after = own();
+    const CpuTime server_after = server_cpu();
+    use.own.push_back({own_after.user - own_before.user, own_after.system - own_before.system});
+    use.server.push_back(
+        {server_after.user - server_before.user, server_after.system - server_before.system});
+}
+// Prints the medians of each side's CPU per run beside the server's: where the time went.
+void print_cpu(const char* what, const CpuUse& program, const CpuUse& client);
+
 // Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.
 // Compressed, it speaks the compressed protocol that the program's driver options ask for.
