@@ -352,11 +352,19 @@ Picture completed_box(XSession& screen) {
 }
 
 // Clicks "Execute" and waits for the closing box; anything but "Completed!" fails the bench.
-double execute_once(XSession& screen, Window window, const Picture& completed) {
-    const auto start = Clock::now();
-    screen.click_centre(window, execute_button);
-    const Window box = screen.wait_for_window(application_title, 600);
-    const double elapsed = since(start);
+// The CPU goes into `cpu` over the same span as the time.
+double execute_once(XSession& screen, const Program& program, const Picture& completed,
+                    bench::CpuUse& cpu) {
+    Window box = None;
+    double elapsed = 0;
+    bench::with_cpu(
+        cpu, [&] { return program.cpu(); },
+        [&] {
+            elapsed = bench::seconds([&] {
+                screen.click_centre(program.window, execute_button);
+                box = screen.wait_for_window(application_title, 600);
+            });
+        });
     screen.focus(box);
     const Area size = screen.size_of(box);
     if (size.width != completed.size.width || size.height != completed.size.height ||
@@ -380,7 +388,8 @@ void bench_generation(XSession& screen, const std::string& path) {
     screen.type("101");
 
     testing::start_general_log(db);
-    execute_once(screen, program.window, completed);
+    bench::CpuUse logged_run;
+    execute_once(screen, program, completed, logged_run);
     const std::vector<std::string> stream = bench::logged_statements(db);
     const long long expected = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
     bench::clear_generated_drops(db);
@@ -394,9 +403,7 @@ void bench_generation(XSession& screen, const std::string& path) {
     bench::in_pairs(
         pairs,
         [&] {
-            bench::with_cpu(
-                tool_cpu, [&] { return program.cpu(); },
-                [&] { tool.push_back(execute_once(screen, program.window, completed)); });
+            tool.push_back(execute_once(screen, program, completed, tool_cpu));
             const long long made = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
             bench::clear_generated_drops(db);
             if (made != expected) {
@@ -418,8 +425,7 @@ void bench_generation(XSession& screen, const std::string& path) {
                 program.start_up, pairs + 1, program.peak_megabytes());
     bench::print_pairs("generation, shown window", tool, client);
     bench::print_pairs("generation, shown window, beside the compressed client", tool, compressed);
-    bench::print_cpu("generation", tool_cpu, client_cpu);
-    bench::print_cpu("generation, beside the compressed client", tool_cpu, compressed_cpu);
+    bench::print_cpu("generation", tool_cpu, client_cpu, compressed_cpu);
 }
 
 // One repair in a program of its own: it runs once per program run.
@@ -432,10 +438,10 @@ double repair_once(XSession& screen, const std::string& path, testing::TestDatab
     bench::with_cpu(
         cpu, [&] { return program.cpu(); },
         [&] {
-            const auto start = Clock::now();
-            screen.click_centre(program.window, repair_button);
-            screen.wait_until_idle(program.window, 600);
-            elapsed = since(start);
+            elapsed = bench::seconds([&] {
+                screen.click_centre(program.window, repair_button);
+                screen.wait_until_idle(program.window, 600);
+            });
         });
     if (bench::repaired_npcs(db) != bench::repair_npcs) {
         throw std::runtime_error("the repair did not repair every NPC");
@@ -472,8 +478,7 @@ void bench_repair(XSession& screen, const std::string& path) {
     std::printf("NPCs per run: %d, statements: %zu\n", bench::repair_npcs, stream.size());
     bench::print_pairs("repair, shown window", tool, client);
     bench::print_pairs("repair, shown window, beside the compressed client", tool, compressed);
-    bench::print_cpu("repair", tool_cpu, client_cpu);
-    bench::print_cpu("repair, beside the compressed client", tool_cpu, compressed_cpu);
+    bench::print_cpu("repair", tool_cpu, client_cpu, compressed_cpu);
 }
 
 void bench_statistics(XSession& screen, const std::string& path) {

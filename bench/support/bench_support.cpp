@@ -84,27 +84,33 @@ CpuTime children_cpu() {
 
 namespace {
 
-double median_of(const std::vector<CpuTime>& runs, double CpuTime::*part) {
+// The median of one figure over the runs.
+template <typename Figure>
+double median_of(const std::vector<CpuTime>& runs, Figure figure) {
     std::vector<double> values;
     for (const CpuTime& run : runs) {
-        values.push_back(run.*part);
+        values.push_back(figure(run));
     }
     return values.empty() ? 0 : median(values);
 }
 
 void print_side(const char* side, const CpuUse& use) {
-    std::printf(" %s %.2f (user %.2f, system %.2f), server meanwhile %.2f;", side,
-                median_of(use.own, &CpuTime::user) + median_of(use.own, &CpuTime::system),
-                median_of(use.own, &CpuTime::user), median_of(use.own, &CpuTime::system),
-                median_of(use.server, &CpuTime::user) + median_of(use.server, &CpuTime::system));
+    const double total = median_of(use.own, [](const CpuTime& t) { return t.total(); });
+    const double user = median_of(use.own, [](const CpuTime& t) { return t.user; });
+    const double system = median_of(use.own, [](const CpuTime& t) { return t.system; });
+    const double server = median_of(use.server, [](const CpuTime& t) { return t.total(); });
+    std::printf(" %s %.2f (user %.2f, system %.2f), server meanwhile %.2f;", side, total, user,
+                system, server);
 }
 
 }  // namespace
 
-void print_cpu(const char* what, const CpuUse& program, const CpuUse& client) {
+void print_cpu(const char* what, const CpuUse& program, const CpuUse& client,
+               const CpuUse& compressed) {
     std::printf("%s, CPU seconds per run (medians):", what);
     print_side("program", program);
     print_side("client", client);
+    print_side("compressed client", compressed);
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -38,6 +38,7 @@ void print_pairs(const char* what, const std::vector<double>& program,
 struct CpuTime {
     double user = 0;
     double system = 0;
+    double total() const { return user + system; }
 };
 CpuTime process_cpu(int pid);
 CpuTime server_cpu();
@@ -61,7 +62,8 @@ void with_cpu(CpuUse& use, Own own, F&& f) {
         {server_after.user - server_before.user, server_after.system - server_before.system});
 }
 // Prints the medians of each side's CPU per run beside the server's: where the time went.
-void print_cpu(const char* what, const CpuUse& program, const CpuUse& client);
+void print_cpu(const char* what, const CpuUse& program, const CpuUse& client,
+               const CpuUse& compressed);
 
 // Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.

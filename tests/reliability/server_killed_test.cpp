@@ -108,19 +108,6 @@ class ServerKilled : public testing::Form1Test {
                   std::vector<std::string>{"9000"});
     }
 
-    // Generated drops of the pattern that are not whole: not exactly `entries` distinct items,
-    // or not exactly one link.
-    long long broken_generated_drops(const std::string& name_pattern, int entries) {
-        return db->scalar(
-            "SELECT COUNT(*) FROM lootdrop d WHERE d.name LIKE '" + name_pattern +
-            "' AND ((SELECT COUNT(*) FROM lootdrop_entries e WHERE e.lootdrop_id=d.id) <> " +
-            std::to_string(entries) +
-            " OR (SELECT COUNT(DISTINCT e.item_id) FROM lootdrop_entries e WHERE "
-            "e.lootdrop_id=d.id) <> " +
-            std::to_string(entries) +
-            " OR (SELECT COUNT(*) FROM loottable_entries l WHERE l.lootdrop_id=d.id) <> 1)");
-    }
-
     long long count(const std::string& query) { return db->scalar(query); }
 
     std::uint64_t seed_ = 0;
@@ -172,7 +159,7 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
         click_and_kill(form->Command2, 2 + npc_count * (3 + per_drop), GetParam()));
     expect_failure_reported();
     const std::string pattern = "lvl\\\\_01-10\\\\_CUSTOM\\\\_%";
-    EXPECT_EQ(broken_generated_drops(pattern, per_drop), 0);
+    EXPECT_EQ(testing::broken_drops(*db, pattern, per_drop), 0);
     expect_nothing_dangling();
     const long long made = count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     EXPECT_LT(made, npc_count);
@@ -190,7 +177,7 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     click(form->Command2);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'"), made + npc_count);
-    EXPECT_EQ(broken_generated_drops(pattern, per_drop), 0);
+    EXPECT_EQ(testing::broken_drops(*db, pattern, per_drop), 0);
     expect_nothing_dangling();
 }
 
@@ -221,7 +208,7 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     const long long left =
         count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_01-10_CUSTOM_armour'");
     EXPECT_TRUE(left == 0 || left == npc_count) << left << " of the range left";
-    EXPECT_EQ(broken_generated_drops("lvl%", per_drop), 0);
+    EXPECT_EQ(testing::broken_drops(*db, "lvl%", per_drop), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
     if (!program_ended()) {

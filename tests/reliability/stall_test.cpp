@@ -76,13 +76,6 @@ class Stalls : public testing::Form1Test {
         EXPECT_TRUE(log->program_ends.empty());
     }
 
-    long long broken_drops() {
-        return db->scalar(
-            "SELECT COUNT(*) FROM lootdrop d WHERE d.name LIKE 'lvl%' AND ((SELECT COUNT(*) FROM "
-            "lootdrop_entries e WHERE e.lootdrop_id=d.id) <> 3 OR (SELECT COUNT(DISTINCT "
-            "e.item_id) FROM lootdrop_entries e WHERE e.lootdrop_id=d.id) <> 3 OR (SELECT "
-            "COUNT(*) FROM loottable_entries l WHERE l.lootdrop_id=d.id) <> 1)");
-    }
     long long generated() {
         return db->scalar("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     }
@@ -191,7 +184,7 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
 
     server_->resume();
     paused_ = false;
-    EXPECT_EQ(broken_drops(), 0);
+    EXPECT_EQ(testing::broken_drops(*db, "lvl%", 3), 0);
     EXPECT_EQ(testing::dangling_rows(*db), 0);
     const long long made = generated();
     EXPECT_LT(made, 300);
@@ -206,7 +199,7 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     // A commit that the stopped server had received but not answered may still land.
     EXPECT_GE(generated(), made + 300);
     EXPECT_LE(generated(), made + 301);
-    EXPECT_EQ(broken_drops(), 0);
+    EXPECT_EQ(testing::broken_drops(*db, "lvl%", 3), 0);
     EXPECT_EQ(testing::dangling_rows(*db), 0);
 }
 

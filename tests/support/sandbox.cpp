@@ -184,6 +184,16 @@ void stop_general_log(TestDatabase& db) {
     db.exec("SET GLOBAL general_log = 'OFF'");
 }
 
+long long broken_drops(TestDatabase& db, const std::string& name_pattern, int entries) {
+    const std::string count = std::to_string(entries);
+    return db.scalar(
+        "SELECT COUNT(*) FROM lootdrop d WHERE d.name LIKE '" + name_pattern +
+        "' AND ((SELECT COUNT(*) FROM lootdrop_entries e WHERE e.lootdrop_id=d.id) <> " + count +
+        " OR (SELECT COUNT(DISTINCT e.item_id) FROM lootdrop_entries e WHERE e.lootdrop_id=d.id) "
+        "<> " +
+        count + " OR (SELECT COUNT(*) FROM loottable_entries l WHERE l.lootdrop_id=d.id) <> 1)");
+}
+
 long long dangling_rows(TestDatabase& db) {
     return db.scalar(
                "SELECT COUNT(*) FROM lootdrop_entries e LEFT JOIN lootdrop d ON "

@@ -44,17 +44,20 @@ class TestDatabase {
 
 // The server's general log, which every connection of the server writes into while it is on:
 // start empties it and turns it on, stop turns it off and leaves its rows in mysql.general_log.
-// The program's shared state as at start-up: a fresh session and loot state.
-void reset_shared_state();
-
 void start_general_log(TestDatabase& db);
 void stop_general_log(TestDatabase& db);
+
+// The program's shared state as at start-up: a fresh session and loot state.
+void reset_shared_state();
 
 // Entry rows and loot table links that point at a lootdrop which is not there, and links of the
 // repair drop (whose loot tables the repair itself made) that point at a loot table which is
 // not there. The generator links its drops to the NPCs' loot tables, which a test world may
 // leave out.
 long long dangling_rows(TestDatabase& db);
+// Drops named like the pattern that are not whole: other than `entries` distinct items, or not
+// linked into exactly one loot table.
+long long broken_drops(TestDatabase& db, const std::string& name_pattern, int entries);
 
 // Text of a file of the source tree.
 std::string source_file(const std::string& relative_path);
