@@ -77,8 +77,7 @@ DbConnection::~DbConnection() {
 
 odbc::Connection& DbConnection::link() {
     if (!link_) {
-        throw AppError(error_numbers::object_closed,
-                       "Operation is not allowed when the object is closed.");
+        throw_object_closed();
     }
     return *link_;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "database/db_error.h"
 
@@ -328,6 +327,12 @@ struct Handles {
     }
 };
 
+template <typename Call>
+auto Connection::on_server(Call call) {
+    last_used_ = std::chrono::steady_clock::now();
+    return noting_loss(lost_, call);
+}
+
 Connection::Connection(const std::string& connection_string)
     : handles_(new Handles), last_used_(std::chrono::steady_clock::now()) {
     if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &handles_->dbc))) {
@@ -354,9 +359,8 @@ Connection::Connection(const std::string& connection_string)
 Connection::~Connection() = default;
 
 void Connection::execute(std::string_view sql) {
-    mark_used();
     notify_statement(sql);
-    noting_loss(lost_, [&] {
+    on_server([&] {
         Statement& statement = handles_->direct_statement();
         statement.exec(sql);
         statement.close_cursor();
@@ -388,9 +392,8 @@ Connection::Result fetch_from(Handles& handles, std::string_view key, Run run) {
 }  // namespace
 
 Connection::Result Connection::query(std::string_view sql) {
-    mark_used();
     notify_statement(sql);
-    return noting_loss(lost_, [&] {
+    return on_server([&] {
         return fetch_from(*handles_, sql, [&](Statement*& used) {
             bool prepared = false;
             used = &handles_->statement_for(sql, prepared);
@@ -404,12 +407,11 @@ Connection::Result Connection::query(std::string_view sql) {
 }
 
 Connection::Result Connection::query(const BoundQuery& query) {
-    mark_used();
     if (statement_observer()) {
         notify_statement(query.text());
     }
     std::vector<SQLLEN> lengths;
-    return noting_loss(lost_, [&] {
+    return on_server([&] {
         return fetch_from(*handles_, query.shape, [&](Statement*& used) {
             used = &handles_->prepared_for(query.shape);
             used->bind(query.values, lengths);
@@ -420,21 +422,18 @@ Connection::Result Connection::query(const BoundQuery& query) {
 
 // Transactions are plain statements, so the connection's autocommit setting never changes.
 void Connection::begin() {
-    mark_used();
-    noting_loss(lost_, [&] { handles_->direct_statement().exec("START TRANSACTION"); });
+    on_server([&] { handles_->direct_statement().exec("START TRANSACTION"); });
     in_transaction_ = true;
 }
 
 void Connection::commit() {
-    mark_used();
     in_transaction_ = false;
-    noting_loss(lost_, [&] { handles_->direct_statement().exec("COMMIT"); });
+    on_server([&] { handles_->direct_statement().exec("COMMIT"); });
 }
 
 void Connection::rollback() {
-    mark_used();
     in_transaction_ = false;
-    noting_loss(lost_, [&] { handles_->direct_statement().exec("ROLLBACK"); });
+    on_server([&] { handles_->direct_statement().exec("ROLLBACK"); });
 }
 
 std::chrono::steady_clock::duration Connection::idle_time() const {

@@ -52,7 +52,9 @@ class Connection {
     std::chrono::steady_clock::duration idle_time() const;
 
   private:
-    void mark_used() { last_used_ = std::chrono::steady_clock::now(); }
+    // Runs a call on the server: stamps the connection's use and notes a lost connection.
+    template <typename Call>
+    auto on_server(Call call);
 
     std::unique_ptr<Handles> handles_;
     bool in_transaction_ = false;

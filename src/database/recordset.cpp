@@ -7,16 +7,6 @@
 
 namespace lootmaker {
 
-namespace {
-
-// The error of a use of a recordset that is not open.
-[[noreturn]] void throw_object_closed() {
-    throw AppError(error_numbers::object_closed,
-                   "Operation is not allowed when the object is closed.");
-}
-
-}  // namespace
-
 template <typename Query>
 void Recordset::open_on(const Query& query, DbConnection& connection) {
     close();

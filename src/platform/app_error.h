@@ -55,5 +55,7 @@ inline constexpr long item_field_not_found = 3265;
 }  // namespace error_numbers
 
 [[noreturn]] void throw_overflow();
+// The error of a use of a connection or recordset that is not open.
+[[noreturn]] void throw_object_closed();
 
 }  // namespace lootmaker

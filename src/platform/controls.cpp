@@ -47,15 +47,13 @@ Label::Label(QWidget* parent, const char* name, const Rect& rect) : QLabel(paren
 }
 
 void Label::set_caption(const std::string& caption) {
-    caption_ = caption;
-    setText(to_display(caption));
+    hold_caption(caption);
+    show_caption();
 }
 
+// The label itself skips a repaint when the text is the same.
 void Label::show_caption() {
-    const QString shown = to_display(caption_);
-    if (text() != shown) {
-        setText(shown);
-    }
+    setText(to_display(caption_));
 }
 
 void Label::set_look(const QFont& font, const QColor& text, const QColor* background,
@@ -126,7 +124,6 @@ void CommandButton::set_caption(const std::string& caption) {
     caption_ = caption;
     if (graphical_) {
         // Only a repaint: the repair changes this caption once per NPC.
-        shown_ = QString::fromStdString(caption);
         update();
         return;
     }
@@ -175,16 +172,17 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     painter.fillRect(right - 1, 1, 1, bottom - 1, inner_dark);
 
     const QRect text_area = box.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
+    const QString shown = QString::fromStdString(caption_);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     if (isEnabled()) {
         painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     } else {
         // Greyed and etched, readable on the pale face.
         painter.setPen(Qt::white);
-        painter.drawText(text_area.translated(1, 1), flags, shown_);
+        painter.drawText(text_area.translated(1, 1), flags, shown);
         painter.setPen(QColor(0x80, 0x80, 0x80));
     }
-    painter.drawText(text_area, flags, shown_);
+    painter.drawText(text_area, flags, shown);
     if (hasFocus()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(box.adjusted(3, 3, -4, -4));
@@ -209,7 +207,6 @@ void OptionButton::paintEvent(QPaintEvent*) {
     // white face.
     const QRectF outer = QRectF(circle()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRectF inner = outer.adjusted(1, 1, -1, -1);
-    painter.setBrush(Qt::NoBrush);
     const auto ring = [&painter](const QRectF& bounds, const QColor& upper, const QColor& lower) {
         // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
         painter.setPen(QPen(upper, 1));
@@ -267,7 +264,7 @@ QRect Line::bounds() const {
     return span.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
-void Line::show_change() {
+void Line::show_x2() {
     // Only the strip the line covers before and after is painted again.
     const QRect now = bounds();
     owner_->update(shown_.united(now));
@@ -275,8 +272,8 @@ void Line::show_change() {
 }
 
 void Line::set_x2(float x2) {
-    x2_ = x2;
-    show_change();
+    hold_x2(x2);
+    show_x2();
 }
 
 void Line::refresh() {

@@ -81,7 +81,6 @@ class CommandButton : public QPushButton {
 
   private:
     std::string caption_;
-    QString shown_;
     QColor background_;
     bool graphical_ = false;
     FrameGate gate_;
@@ -127,7 +126,7 @@ class Line {
     void set_x2(float x2);
     // The end point at once for the code; the line is drawn there after the next show_x2.
     void hold_x2(float x2) { x2_ = x2; }
-    void show_x2() { show_change(); }
+    void show_x2();
     // Repaints the line's window at once, but at most once a frame: a repaint held back follows
     // when the frame is over and events run.
     void refresh();
@@ -135,7 +134,6 @@ class Line {
 
   private:
     QRect bounds() const;
-    void show_change();
     QWidget* owner_;
     double x1_, y1_, x2_, y2_;
     QColor colour_;

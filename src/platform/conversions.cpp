@@ -14,6 +14,11 @@ void throw_overflow() {
     throw AppError(error_numbers::overflow, "Overflow");
 }
 
+void throw_object_closed() {
+    throw AppError(error_numbers::object_closed,
+                   "Operation is not allowed when the object is closed.");
+}
+
 namespace {
 
 bool is_skipped(char c) {
