@@ -26,10 +26,11 @@ struct Npc {
 };
 
 // Category mode: the ids of the category's items, with the rule in force, into item_list.
-int fill_item_list_from_query(LootState& loot, DbSession& session, Progress& progress) {
+int fill_item_list_from_query(LootState& loot, DbSession& session, const RunSettings& run,
+                              Progress& progress) {
     progress.status("Generating Items Lists");
     progress.let_events_run();
-    session.sql = item_query(loot);
+    session.sql = item_query(run.item_types, loot.rule_clause);
     reseed_random_from_clock();
     const std::int32_t rows = session.open_query(session.sql);
     if (rows < 0) {
@@ -47,6 +48,15 @@ int fill_item_list_from_query(LootState& loot, DbSession& session, Progress& pro
     }
     rs.close();
     return total;
+}
+
+std::string too_few_items_message(int needed, int distinct) {
+    const std::string needs = needed == 1
+                                  ? "A drop needs 1 item"
+                                  : "A drop needs " + number_to_text(needed) + " different items";
+    const std::string holds =
+        distinct == 0 ? "holds none" : "holds only " + number_to_text(distinct);
+    return needs + ", but the item list " + holds + "; nothing was written.";
 }
 
 // Custom mode: the pasted ids before the first 0.
@@ -117,17 +127,16 @@ void insert_drop(LootState& loot, DbSession& session, const Npc& npc, const RunS
 
 int generate_loot(LootState& loot, DbSession& session, const RunSettings& run, Progress& progress) {
     const std::string drop_name =
-        generated_drop_name(level_range(run.level_low, run.level_high), loot.item_class_name);
+        generated_drop_name(level_range(run.level_low, run.level_high), run.category_name);
 
-    const int total = loot.custom_list_active ? count_custom_list(loot, progress)
-                                              : fill_item_list_from_query(loot, session, progress);
+    const int total = loot.custom_list_active
+                          ? count_custom_list(loot, progress)
+                          : fill_item_list_from_query(loot, session, run, progress);
     loot.item_count = static_cast<std::int16_t>(total);
     if (run.per_drop > 0) {
         const int distinct = distinct_item_ids(loot);
         if (run.per_drop > distinct) {
-            throw Refusal("A drop needs " + number_to_text(run.per_drop) +
-                          " different items, but the item list holds only " +
-                          number_to_text(distinct) + "; nothing was written.");
+            throw Refusal(too_few_items_message(run.per_drop, distinct));
         }
     }
 

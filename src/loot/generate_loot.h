@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "loot/loot_state.h"
+
 namespace lootmaker {
 
 struct DbSession;
-struct LootState;
 class Progress;
 
 // What one run takes once at its start, so that a change made while it lets events run cannot
@@ -18,6 +19,15 @@ struct RunSettings {
     double lootdrop_perc = 0;
     double loottable_perc = 0;
     int per_drop = 0;
+    // The loot category: the item query and the drop names both come from this one choice.
+    ItemTypes item_types{};
+    std::string category_name;
+
+    // Takes the category that the loot state holds now.
+    void take_category(const LootState& loot) {
+        item_types = loot.item_types;
+        category_name = loot.item_class_name;
+    }
 };
 
 // New random loot drops of the selected category (or the pasted list in custom mode) for a

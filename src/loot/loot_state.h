@@ -14,13 +14,16 @@ inline constexpr int item_list_places = 32767;  // places 1 to 32767
 inline constexpr int item_type_places = 16;     // places 1 to 16
 inline constexpr int drop_item_places = 100;    // as many as the items-per-drop field allows
 
+// A loot category's itemtype codes from place 1, ended by -1.
+using ItemTypes = std::array<std::int16_t, item_type_places + 1>;
+
 struct LootState {
     // The level range, from the level list.
     std::string level_low;
     std::string level_high;
 
     // The loot category: its itemtype codes from place 1, ended by -1, and its name.
-    std::array<std::int16_t, item_type_places + 1> item_types{};
+    ItemTypes item_types{};
     std::string item_class_name;
 
     // Empty, or " AND " and the rule text.

@@ -159,6 +159,7 @@ void MainWindow::on_execute() {
                 run.lootdrop_perc = floor_whole(number_from_text(lootdrop_share_box->value()));
                 run.loottable_perc = floor_whole(number_from_text(loottable_share_box->value()));
                 select_checked_category();
+                run.take_category(loot);
                 LineProgress shown(*status_label, progress_line, progress_end);
                 generate_loot(loot, session, run, shown);
             }

@@ -46,8 +46,9 @@ RunSettings settings(std::int16_t npc_perc, const char* low = "01", const char* 
     return run;
 }
 
-void generate(const RunSettings& run, RecordingProgress& progress) {
+void generate(RunSettings run, RecordingProgress& progress) {
     select_loot_category(loot, 0);
+    run.take_category(loot);
     generate_loot(loot, session, run, progress);
 }
 

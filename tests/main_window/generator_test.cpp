@@ -226,17 +226,37 @@ TEST_F(Execute, CustomListFillingEveryPlaceCountsThemAll) {
 }
 
 TEST_F(Execute, TooFewDistinctItemsIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::vector<double> pasted;
+        const char* per_drop;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{},
+         "5",
+         "A drop needs 5 different items, but the item list holds none; nothing was written."},
+        {{}, "1", "A drop needs 1 item, but the item list holds none; nothing was written."},
+        {{7, 7, 7},
+         "2",
+         "A drop needs 2 different items, but the item list holds only 1; nothing was written."},
+        {{7, 8, 7, 9},
+         "4",
+         "A drop needs 4 different items, but the item list holds only 3; nothing was written."},
+    };
     add_npcs({7});
-    loot.custom_list_active = true;
-    loot.item_list[1] = 0;
-    set_fields("101", "10", "50", "5");
-    execute();
-    ASSERT_EQ(log->messages.size(), 2u);
-    EXPECT_EQ(log->messages[0], "Using Your Custom Item List - [0 items]");
-    EXPECT_NE(log->messages[1].find("5"), std::string::npos);
-    EXPECT_NE(log->messages[1].find("0"), std::string::npos);
-    expect_nothing_written();
-    expect_idle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        loot.use_pasted_list(c.pasted);
+        set_fields("101", "10", "50", c.per_drop);
+        log->messages.clear();
+        execute();
+        ASSERT_EQ(log->messages.size(), 2u);
+        EXPECT_EQ(log->messages[0],
+                  "Using Your Custom Item List - [" + std::to_string(c.pasted.size()) + " items]");
+        EXPECT_EQ(log->messages[1], c.refusal);
+        expect_nothing_written();
+        expect_idle();
+    }
 }
 
 TEST_F(Execute, TwoRunsInARowAddNewDropsWithTheSameNames) {
@@ -374,6 +394,34 @@ TEST_F(Execute, ARangeChosenDuringTheRunDoesNotRenameItsDrops) {
     EXPECT_EQ(db->column("SELECT DISTINCT name FROM lootdrop"),
               std::vector<std::string>{"lvl_01-10_CUSTOM_armour"});
     EXPECT_EQ(count("lootdrop_entries"), 5);
+}
+
+// A category clicked while the run lets events through, before its item query, is the next
+// run's: this run names its drops and draws its items from the category it started with.
+TEST_F(Execute, ACategoryClickedDuringTheRunIsTheNextRunsCategory) {
+    add_items({101, 102, 103});
+    add_items({201, 202, 203}, 1);
+    add_npcs({1, 2, 3, 4});
+    set_fields("101", "10", "50", "2");
+    // Runs at the first let-through, which comes before the item query.
+    QMetaObject::invokeMethod(
+        form, [this] { select_category(1); }, Qt::QueuedConnection);
+    testing::StatementLog statements;
+    execute();
+    ASSERT_TRUE(form->category_options[1]->isChecked());
+    EXPECT_EQ(statements.starting_with("SELECT id from items"),
+              std::vector<std::string>{"SELECT id from items WHERE ( itemtype=10)"});
+    EXPECT_EQ(db->column("SELECT DISTINCT name FROM lootdrop"),
+              std::vector<std::string>{"lvl_01-10_CUSTOM_armour"});
+    EXPECT_EQ(db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id"),
+              (std::vector<std::string>{"101", "102", "103"}));
+
+    db->exec("DELETE FROM lootdrop_entries");
+    execute();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop WHERE name = 'lvl_01-10_CUSTOM_weapon'"),
+              4);
+    EXPECT_EQ(db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id"),
+              (std::vector<std::string>{"201", "202", "203"}));
 }
 
 TEST_F(Execute, MoreThanTheListsPlacesUsesTheFirst) {
