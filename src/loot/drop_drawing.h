@@ -29,8 +29,9 @@ inline constexpr long redraw_budget = 10'000;
 // count distinct ids drawn from positions 1 to positions, id_at giving the whole id at a
 // position: positions without replacement, and the whole draw again when two of them hold the
 // same id. Goes on with the random sequence as it stands. When failed draws have used up the
-// budget, the ids come from draw_distinct_ids_directly, which gives every result the same
-// chance. Throws when the positions hold fewer than count different ids.
+// budget, the ids come from draw_distinct_ids_directly, which gives each result the chance
+// that a passing whole draw gives it. Throws when the positions hold fewer than count different
+// ids.
 std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
                                             const std::function<std::int32_t(int)>& id_at,
                                             long budget = redraw_budget);
