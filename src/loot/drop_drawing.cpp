@@ -130,7 +130,7 @@ struct CountGroup {
 // The chance of a set of different ids is the product of their occurrences; summed over all
 // sets of j ids taken from groups g onward it is suffix_sum(g, j). Only sums of positive
 // products, so no cancellation; every nonzero sum lies between 1 and positions^j / j!, which
-// long double holds for any list that 32-bit positions allow.
+// the 80-bit long double holds with room to spare (2^31 positions and 100 ids: about 10^775).
 class SetWeights {
   public:
     SetWeights(const std::vector<CountGroup>& groups, int count)
