@@ -25,7 +25,7 @@ class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::reset_shared_state();
-        // Each drawing reseeds from the clock: a fixed clock makes the statistical checks
+        // Each drawing reseeds from the clock: a fixed clock makes the category_titles_label checks
         // give the same figures on every run.
         set_random_clock_for_tests([] { return std::int64_t{1234}; });
         reset_random();
