@@ -1,5 +1,6 @@
 // Drawing the distinct items of one drop, beside a plain shuffle of the same list that keeps its
-// first items: what a drawing without the repeat rule would cost.
+// first items: what a drawing without the repeat rule would cost. Then the lists on which whole
+// draws again almost never pass, where the drawing turns to its direct way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +38,64 @@ void draw_5_of_5000(benchmark::State& state) {
     }
 }
 BENCHMARK(draw_5_of_5000)->Unit(benchmark::kMicrosecond);
+
+// Lists that hold enough different ids, but hardly ever in one whole draw.
+void fill_twice_each() {  // 1001 to 1100, each twice
+    for (int p = 1; p <= 200; ++p) {
+        lootmaker::loot.item_list[p] = 1001 + (p - 1) % 100;
+    }
+    lootmaker::loot.item_count = 200;
+}
+void fill_ones_then_two_three() {  // 32765 times 1, then 2 and 3
+    for (int p = 1; p <= 32765; ++p) {
+        lootmaker::loot.item_list[p] = 1;
+    }
+    lootmaker::loot.item_list[32766] = 2;
+    lootmaker::loot.item_list[32767] = 3;
+    lootmaker::loot.item_count = 32767;
+}
+void fill_heavy_and_singletons() {  // 16383 ids once, one id 16384 times
+    for (int p = 1; p <= 16383; ++p) {
+        lootmaker::loot.item_list[p] = p;
+    }
+    for (int p = 16384; p <= 32767; ++p) {
+        lootmaker::loot.item_list[p] = 50000;
+    }
+    lootmaker::loot.item_count = 32767;
+}
+void fill_late_repeats() {  // 1 to 100 and two more 1s: whole draws fail late
+    fill_item_list(100, 0);
+    lootmaker::loot.item_list[101] = 1;
+    lootmaker::loot.item_list[102] = 1;
+    lootmaker::loot.item_count = 102;
+}
+
+void draw_from(benchmark::State& state, void (*fill)(), int per_drop) {
+    fill();
+    for (auto _ : state) {
+        lootmaker::generate_random_unique_list_for_drop(lootmaker::loot, per_drop);
+        benchmark::DoNotOptimize(lootmaker::loot.drop_items);
+    }
+}
+BENCHMARK_CAPTURE(draw_from, twice_each_100, fill_twice_each, 100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_from, ones_then_two_three_3, fill_ones_then_two_three, 3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_from, heavy_and_singletons_100, fill_heavy_and_singletons, 100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_from, late_repeats_100, fill_late_repeats, 100)
+    ->Unit(benchmark::kMicrosecond);
+
+// The direct way alone on the longest list of different ids: its most costly case.
+void draw_directly_100_of_32767(benchmark::State& state) {
+    fill_item_list(32767, 0);
+    const auto id_at = [](int p) {
+        return static_cast<std::int32_t>(lootmaker::loot.item_list[p]);
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lootmaker::draw_distinct_ids_directly(32767, 100, id_at));
+    }
+}
+BENCHMARK(draw_directly_100_of_32767)->Unit(benchmark::kMicrosecond);
 
 // The comparison: the list shuffled whole, its first `take` ids kept.
 void shuffle(benchmark::State& state) {

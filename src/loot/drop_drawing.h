@@ -22,11 +22,26 @@ std::unique_ptr<Transaction> lootdrop(LootState& loot, DbSession& session);
 // Reseeds the generator first. Throws when the list cannot give that many distinct ids.
 void generate_random_unique_list_for_drop(LootState& loot, int count);
 
+// Draws that failed whole draws may use, all together, before the drawing of one drop turns
+// to draw_distinct_ids_directly: about a millisecond, and hundreds of whole draws of 100 items.
+inline constexpr long redraw_budget = 10'000;
+
 // count distinct ids drawn from positions 1 to positions, id_at giving the whole id at a
 // position: positions without replacement, and the whole draw again when two of them hold the
-// same id. Goes on with the random sequence as it stands. Throws when no draw finds them.
+// same id. Goes on with the random sequence as it stands. When failed draws have used up the
+// budget, the ids come from draw_distinct_ids_directly, which gives each result the chance
+// that a passing whole draw gives it. Throws when the positions hold fewer than count different
+// ids.
 std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
-                                            const std::function<std::int32_t(int)>& id_at);
+                                            const std::function<std::int32_t(int)>& id_at,
+                                            long budget = redraw_budget);
+
+// The same result as draw_distinct_ids, every ordered choice as likely as the product of how
+// often each of its ids occurs, but drawn at once whatever the list: the set of ids by those
+// products, then its order. Time grows with positions, not with how rare a passing draw is.
+// Throws when the positions hold fewer than count different ids.
+std::vector<std::int32_t> draw_distinct_ids_directly(int positions, int count,
+                                                     const std::function<std::int32_t(int)>& id_at);
 int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at);
 
 // How many different ids item_list places 1 to item_count hold, as the drawing compares them.

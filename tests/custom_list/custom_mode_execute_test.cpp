@@ -126,6 +126,54 @@ TEST_F(CustomModeExecute, AListFillingEveryPlaceIsUsedWhole) {
               4);
 }
 
+TEST_F(CustomModeExecute, ListsThatAWholeDrawAlmostNeverPassesGiveWholeDrops) {
+    std::string twice_each;  // 1001 to 1100, each twice
+    for (int round = 0; round < 2; ++round) {
+        for (int id = 1001; id <= 1100; ++id) {
+            twice_each += std::to_string(id) + "\r\n";
+        }
+    }
+    std::string mostly_ones;  // 32765 times 1, then 2 and 3
+    for (int row = 0; row < 32765; ++row) {
+        mostly_ones += "1\r\n";
+    }
+    mostly_ones += "2\r\n3";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        const char* per_drop;
+        const char* count;
+        std::vector<std::string> ids;
+    };
+    std::vector<std::string> hundred_ids;
+    for (int id = 1001; id <= 1100; ++id) {
+        hundred_ids.push_back(std::to_string(id));
+    }
+    const Case cases[] = {{"TwiceEach", twice_each, "100", "200", hundred_ids},
+                          {"MostlyOnes", mostly_ones, "3", "32767", {"1", "2", "3"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("DELETE FROM lootdrop WHERE id > 900");
+        db->exec("DELETE FROM lootdrop_entries");
+        db->exec("DELETE FROM loottable_entries");
+        go(c.text);
+        execute(c.per_drop);
+
+        EXPECT_EQ(log->messages,
+                  (std::vector<std::string>{
+                      std::string("Using Your Custom Item List - [") + c.count + " items]",
+                      "Completed!"}));
+        // Four drops, each with all its items, all different, and linked to its loot table.
+        const std::vector<std::string> whole = {c.per_drop, c.per_drop};
+        EXPECT_EQ(db->rows("SELECT COUNT(*), COUNT(DISTINCT e.item_id) FROM lootdrop d "
+                           "LEFT JOIN lootdrop_entries e ON e.lootdrop_id = d.id WHERE d.id > 900 "
+                           "GROUP BY d.id"),
+                  std::vector<std::vector<std::string>>(4, whole));
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id > 900"), 4);
+        EXPECT_EQ(drawn_ids(), c.ids);
+    }
+}
+
 TEST_F(CustomModeExecute, ClearListAndRemoveItemListGoBackToTheCategory) {
     for (bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "Remove Item List" : "Clear List");
