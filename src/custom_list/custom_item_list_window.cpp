@@ -9,6 +9,7 @@
 #include "platform/command_lock.h"
 #include "platform/conversions.h"
 #include "platform/message_box.h"
+#include "platform/navy_surface.h"
 
 namespace lootmaker {
 
@@ -16,7 +17,6 @@ namespace {
 
 ItemListButtons* main_window_buttons = nullptr;
 
-const QColor navy(0, 0, 64);
 const QColor white(255, 255, 255);
 
 std::string too_long_message(std::size_t entries) {

@@ -33,7 +33,7 @@ class DbConnection {
     std::unique_ptr<odbc::Connection> link_;
 };
 
-// Ends the pool's idle connections (tests, and the end of the program).
+// Ends the pool's idle connections; tests start afresh with it.
 void drain_connection_pool();
 // Number of idle connections the pool keeps.
 std::size_t idle_pooled_connections();

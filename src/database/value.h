@@ -16,8 +16,6 @@ class Value {
 
     bool is_null() const { return std::holds_alternative<std::monostate>(data_); }
     bool is_whole() const { return std::holds_alternative<std::int64_t>(data_); }
-    bool is_real() const { return std::holds_alternative<double>(data_); }
-    bool is_text() const { return std::holds_alternative<std::string>(data_); }
 
     // The value written as text; a null value is an "Invalid use of Null" error.
     std::string as_text() const;

@@ -14,8 +14,10 @@ struct LootCategory {
     const char* statistics_name;            // the statistics row, which counts drops by it
 };
 
+inline constexpr std::size_t loot_category_count = 12;
+
 // The eighth category's statistics row spells its name with a small letter.
-inline const std::array<LootCategory, 12> loot_categories = {{
+inline const std::array<LootCategory, loot_category_count> loot_categories = {{
     {"Armour", {10}, "armour", "armour"},
     {"Weapon", {1, 2, 3, 4, 5, 45, 7, 0, 19, 35}, "weapon", "weapon"},
     {"Higher LVL Misc", {11, 17, 19, 31, 32, 33, 34}, "higher lvl misc", "higher lvl misc"},

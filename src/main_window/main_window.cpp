@@ -15,6 +15,7 @@
 #include "platform/app_icon.h"
 #include "platform/command_lock.h"
 #include "platform/conversions.h"
+#include "platform/navy_surface.h"
 #include "platform/runtime.h"
 #include "platform/window_drag.h"
 #include "rules/rules_window.h"
@@ -25,7 +26,6 @@ namespace layout = main_window_layout;
 
 namespace {
 
-const QColor navy(0, 0, 64);
 const QColor white(255, 255, 255);
 const QColor olive(0xC0, 0xC0, 0x00);
 const QColor yellow(0xFF, 0xFF, 0x00);
@@ -62,10 +62,7 @@ MainWindow::MainWindow()
     setWindowIcon(application_icon());
     setFixedSize(layout::width, layout::height);
     setFont(dialog_font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, navy);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    navy_surface(this);
 
     build_labels();
     build_inputs();
@@ -131,7 +128,7 @@ void MainWindow::build_labels() {
     category_titles_label = new Label(this, "category_titles_label", {8, 368, 233, 209});
     count_style(category_titles_label, Qt::AlignLeft);
 
-    for (int i = 1; i <= 8; ++i) {
+    for (std::size_t i = 1; i < count_labels.size(); ++i) {
         const auto& column = layout::count_columns[i - 1];
         const std::string name = "count_labels_" + std::to_string(i);
         count_labels[i] = new Label(this, name.c_str(), {column.left, 368, column.width, 225});
@@ -147,7 +144,7 @@ void MainWindow::build_inputs() {
     level_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const QFont option_font = named_font("Verdana", 9.75);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < std::ssize(category_options); ++i) {
         const std::string name = "category_options_" + std::to_string(i);
         category_options[i] =
             new OptionButton(this, name.c_str(), {112, 40 + 24 * i, layout::option_widths[i], 33},
@@ -300,7 +297,7 @@ void MainWindow::on_custom_list() {
 
 void MainWindow::select_checked_category() {
     int selected = -1;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < std::ssize(category_options); ++i) {
         if (category_options[i]->isChecked()) {
             selected = i;
             break;
@@ -322,7 +319,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, background_);
     painter.setPen(QPen(yellow, 1));
     painter.setBrush(Qt::NoBrush);
-    // Shape1: frames the three number fields of a drop and their labels.
+    // Frames the three number fields of a drop and their labels.
     painter.drawRect(304, 120, 384, 64);
     progress_line.paint(painter);
 }

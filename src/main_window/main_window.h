@@ -5,6 +5,8 @@
 #include <array>
 
 #include "custom_list/custom_item_list_window.h"
+#include "loot/loot_categories.h"
+#include "main_window/main_window_layout.h"
 #include "platform/controls.h"
 
 namespace lootmaker {
@@ -40,7 +42,7 @@ class MainWindow : public QWidget, private ItemListButtons {
     ListBox* level_list;
     CommandButton* delete_button;
     Label* category_heading;
-    std::array<OptionButton*, 12> category_options{};
+    std::array<OptionButton*, loot_category_count> category_options{};
     Label* npc_share_label;
     TextBox* npc_share_box;
     Label* loottable_share_label;
@@ -59,7 +61,8 @@ class MainWindow : public QWidget, private ItemListButtons {
     Label* statistics_heading;
     Label* level_titles_label;
     Label* category_titles_label;
-    std::array<Label*, 9> count_labels{};  // 1 to 8
+    // Column k counts the drops of level list entry k, from 1.
+    std::array<Label*, main_window_layout::level_entries.size() + 1> count_labels{};
     CommandButton* repair_button;
 
   protected:

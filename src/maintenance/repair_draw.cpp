@@ -7,10 +7,6 @@
 
 namespace lootmaker {
 
-namespace {
-constexpr int repair_items = 4;
-}
-
 // A game database often has a unique key on (lootdrop_id, item_id): a repeated item would
 // break the repair's insert.
 std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates) {

@@ -4,8 +4,8 @@
 
 namespace lootmaker {
 
-// The one instance of a window, reached by name: created and loaded on first use, shown
-// modeless, unloaded to close. Loading a loaded window does nothing; so does unloading one
+// The one instance of a window, reached through its accessor: created and loaded on first use,
+// shown modeless, unloaded to close. Loading a loaded window does nothing; so does unloading one
 // that is not loaded.
 template <typename Window>
 class FormSlot {

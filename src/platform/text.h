@@ -10,8 +10,4 @@ QString to_display(const std::string& text);
 // A widget's text as the code reads it: every line break as CR LF.
 std::string from_display(const QString& text);
 
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 }  // namespace lootmaker

@@ -1,5 +1,6 @@
 #include "rules/rule_examples_window.h"
 
+#include "platform/navy_surface.h"
 #include "platform/window_drag.h"
 #include "rules/rule_examples.h"
 #include "rules/window_look.h"

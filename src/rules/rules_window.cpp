@@ -6,6 +6,7 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "platform/command_lock.h"
+#include "platform/navy_surface.h"
 #include "platform/window_drag.h"
 #include "platform/window_stacking.h"
 #include "rules/rule_examples.h"

@@ -5,19 +5,9 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/navy_surface.h"
 
 namespace lootmaker {
-
-namespace {
-const QColor navy(0, 0, 64);
-}
-
-void navy_surface(QWidget* window) {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, navy);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-}
 
 void rule_box_look(MultiLineBox* box) {
     box->setFont(named_font("Verdana", 12));

@@ -6,10 +6,7 @@ namespace lootmaker {
 
 class MultiLineBox;
 
-// The navy (RGB 0, 0, 64) window surface behind the controls.
-void navy_surface(QWidget* window);
-
-// The rule boxes: Verdana 12 pt, white text on navy; Tab moves to the next control.
+// The rule boxes: Verdana 12 pt, white text on navy.
 void rule_box_look(MultiLineBox* box);
 
 }  // namespace lootmaker

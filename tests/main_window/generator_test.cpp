@@ -413,15 +413,17 @@ TEST_F(Execute, ACategoryClickedDuringTheRunIsTheNextRunsCategory) {
               std::vector<std::string>{"SELECT id from items WHERE ( itemtype=10)"});
     EXPECT_EQ(db->column("SELECT DISTINCT name FROM lootdrop"),
               std::vector<std::string>{"lvl_01-10_CUSTOM_armour"});
-    EXPECT_EQ(db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id"),
-              (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(count("lootdrop_entries"), 8);
+    EXPECT_EQ(
+        db->scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE item_id NOT IN (101,102,103)"), 0);
 
     db->exec("DELETE FROM lootdrop_entries");
     execute();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop WHERE name = 'lvl_01-10_CUSTOM_weapon'"),
               4);
-    EXPECT_EQ(db->column("SELECT DISTINCT item_id FROM lootdrop_entries ORDER BY item_id"),
-              (std::vector<std::string>{"201", "202", "203"}));
+    EXPECT_EQ(count("lootdrop_entries"), 8);
+    EXPECT_EQ(
+        db->scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE item_id NOT IN (201,202,203)"), 0);
 }
 
 TEST_F(Execute, MoreThanTheListsPlacesUsesTheFirst) {

@@ -24,7 +24,7 @@ QImage shot_of(MainWindow* form, QWidget* control) {
 }
 
 TEST_F(MainWindowLook, EveryOptionShowsALightCircleWithADarkRing) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < std::ssize(form->category_options); ++i) {
         SCOPED_TRACE(i);
         OptionButton* option = form->category_options[i];
         const QImage shot = shot_of(form, option);
@@ -49,7 +49,7 @@ TEST_F(MainWindowLook, EveryOptionShowsALightCircleWithADarkRing) {
 }
 
 TEST_F(MainWindowLook, OptionCaptionsAreLightYellowVerdana) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < std::ssize(form->category_options); ++i) {
         SCOPED_TRACE(i);
         OptionButton* option = form->category_options[i];
         EXPECT_EQ(option->font().family(), "Verdana");
@@ -83,7 +83,8 @@ TEST_F(MainWindowLook, AClickAnywhereInAnOptionsRectangleSelectsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selects);
-        form->category_options[(c.selects + 6) % 12]->setChecked(true);
+        form->category_options[(c.selects + 6) % std::ssize(form->category_options)]->setChecked(
+            true);
         QWidget* hit = form->childAt(c.at);
         ASSERT_EQ(hit, form->category_options[c.selects]);
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form, c.at));

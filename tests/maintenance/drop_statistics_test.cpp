@@ -22,7 +22,11 @@ using testing::add_drop;
 const char* const entries[] = {"01-10", "11-20", "21-30", "31-40",
                                "41-50", "51-60", "61-99", "65-99"};
 
-// Twelve counts, each line ended by CR LF.
+constexpr std::size_t categories = loot_category_count;
+constexpr std::size_t level_entries = main_window_layout::level_entries.size();
+constexpr std::size_t cells = categories * level_entries;
+
+// One count per category, each line ended by CR LF.
 std::string column_of(const std::vector<int>& counts) {
     std::string text;
     for (int count : counts) {
@@ -32,7 +36,7 @@ std::string column_of(const std::vector<int>& counts) {
 }
 
 std::string zeros() {
-    return column_of(std::vector<int>(12, 0));
+    return column_of(std::vector<int>(categories, 0));
 }
 
 class DropStatistics : public testing::MainWindowTest {
@@ -58,7 +62,7 @@ class Watch {
     explicit Watch(MainWindow* form) {
         odbc::set_statement_observer([this, form](std::string_view statement) {
             Moment moment{std::string(statement), form->progress_line.x2(), {}, false};
-            for (int i = 1; i <= 8; ++i) {
+            for (std::size_t i = 1; i <= level_entries; ++i) {
                 moment.columns.push_back(form->count_labels[i]->caption());
             }
             moment.others_enabled =
@@ -67,7 +71,7 @@ class Watch {
                 form->remove_list_button->isEnabled();
             moments.push_back(moment);
             // Runs at the next pump of events.
-            if (moments.size() % 12 == 1) {
+            if (moments.size() % categories == 1) {
                 QMetaObject::invokeMethod(
                     qApp, [this] { pumped_after.push_back(moments.size()); }, Qt::QueuedConnection);
             }
@@ -96,7 +100,7 @@ TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
     EXPECT_EQ(expected[95],
               "select count(id) from lootdrop where lootdrop.name = 'lvl_65-99_CUSTOM_high level "
               "augment items/Solvents'");
-    expect_columns(std::vector<std::string>(8, zeros()));
+    expect_columns(std::vector<std::string>(level_entries, zeros()));
     EXPECT_EQ(form->status_label->caption(), ">Ready");
     EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
     EXPECT_EQ(session.sql, expected.back());
@@ -152,8 +156,8 @@ long long connection_id() {
         session.conn->query("SELECT CONNECTION_ID()").rows.at(0).at(0).as_number());
 }
 
-// What the server ran is the same 96 counts, now one prepared count executed with each name
-// bound: prepared once on a connection, and not again while the pool keeps the connection.
+// What the server ran is the same counts, one per cell, now one prepared count executed with each
+// name bound: prepared once on a connection, and not again while the pool keeps the connection.
 TEST_F(DropStatistics, TheServerExecutesOnePreparedCountPerName) {
     add_drop(*db, 1, "lvl_11-20_CUSTOM_armour", 5);
     std::vector<std::vector<std::string>> expected = {
@@ -188,9 +192,11 @@ TEST_F(DropStatistics, TheServerExecutesOnePreparedCountPerName) {
     }
     EXPECT_EQ(logged, expected);
     EXPECT_EQ(first,
-              (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 1}}));
+              (ConnectionCounters::Counts{{"Com_stmt_execute", static_cast<long long>(cells)},
+                                          {"Com_stmt_prepare", 1}}));
     EXPECT_EQ(second,
-              (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 0}}));
+              (ConnectionCounters::Counts{{"Com_stmt_execute", static_cast<long long>(cells)},
+                                          {"Com_stmt_prepare", 0}}));
     EXPECT_EQ(form->count_labels[2]->caption(), column_of({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -213,7 +219,8 @@ TEST_F(DropStatistics, CountsLandInTheirCells) {
     select_level("31-40");
     select_category(4);
     run();
-    std::vector<int> first(12, 0), third(12, 0), seventh(12, 0), eighth(12, 0);
+    std::vector<int> first(categories, 0), third(categories, 0), seventh(categories, 0),
+        eighth(categories, 0);
     first[1] = 3;
     third[7] = 1;
     seventh[11] = 1;
@@ -230,7 +237,8 @@ TEST_F(DropStatistics, EveryCategoryOfTheGeneratorIsCounted) {
         }
     }
     run();
-    expect_columns(std::vector<std::string>(8, column_of(std::vector<int>(12, 1))));
+    expect_columns(
+        std::vector<std::string>(level_entries, column_of(std::vector<int>(categories, 1))));
 }
 
 TEST_F(DropStatistics, ASecondPressShowsTheSameCounts) {
@@ -248,24 +256,28 @@ TEST_F(DropStatistics, ProgressColumnsAndEventsStepByEntry) {
     add_drop(*db, 1, "lvl_41-50_CUSTOM_shields", 5);
     Watch watch(form);
     run();
-    ASSERT_EQ(watch.moments.size(), 96u);
-    for (std::size_t q = 0; q < 96; ++q) {
-        const std::size_t entry = q / 12;
+    ASSERT_EQ(watch.moments.size(), cells);
+    for (std::size_t q = 0; q < cells; ++q) {
+        const std::size_t entry = q / categories;
         const Moment& moment = watch.moments[q];
         EXPECT_FLOAT_EQ(moment.progress_x2, 9800.0f + 176.25f * static_cast<float>(entry + 1)) << q;
         EXPECT_FALSE(moment.others_enabled) << q;
-        for (std::size_t c = entry + 1; c < 8; ++c) {
+        for (std::size_t c = entry + 1; c < level_entries; ++c) {
             EXPECT_EQ(moment.columns[c], zeros()) << "old counts stay right of the current one";
         }
-        std::vector<int> written(q % 12, 0);
+        std::vector<int> written(q % categories, 0);
         if (entry == 4 && written.size() > 4) {
             written[4] = 1;
         }
         EXPECT_EQ(moment.columns[entry], column_of(written)) << "emptied just before its counts";
     }
-    EXPECT_EQ(watch.pumped_after, (std::vector<std::size_t>{12, 24, 36, 48, 60, 72, 84, 96}));
+    std::vector<std::size_t> entry_ends;
+    for (std::size_t end = categories; end <= cells; end += categories) {
+        entry_ends.push_back(end);
+    }
+    EXPECT_EQ(watch.pumped_after, entry_ends);
     EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
-    std::vector<int> fifth(12, 0);
+    std::vector<int> fifth(categories, 0);
     fifth[4] = 1;
     EXPECT_EQ(form->count_labels[5]->caption(), column_of(fifth));
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->delete_button),
@@ -282,8 +294,8 @@ TEST_F(DropStatistics, TheWindowShowsEachColumnWhenEventsRun) {
     std::vector<QString> shown_at_pumps;
     std::size_t sent = 0;
     odbc::set_statement_observer([&](std::string_view) {
-        if (++sent % 12 == 0) {
-            const std::size_t column = sent / 12;
+        if (++sent % categories == 0) {
+            const std::size_t column = sent / categories;
             QMetaObject::invokeMethod(
                 qApp, [&, column] { shown_at_pumps.push_back(form->count_labels[column]->text()); },
                 Qt::QueuedConnection);
@@ -291,8 +303,8 @@ TEST_F(DropStatistics, TheWindowShowsEachColumnWhenEventsRun) {
     });
     run();
     odbc::set_statement_observer({});
-    ASSERT_EQ(shown_at_pumps.size(), 8u);
-    for (std::size_t c = 0; c < 8; ++c) {
+    ASSERT_EQ(shown_at_pumps.size(), level_entries);
+    for (std::size_t c = 0; c < level_entries; ++c) {
         EXPECT_EQ(shown_at_pumps[c], to_display(form->count_labels[c + 1]->caption())) << c + 1;
     }
     EXPECT_EQ(shown_at_pumps[1], to_display(column_of({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
@@ -302,7 +314,7 @@ TEST_F(DropStatistics, AQueryRefusedWithinAnEntryLeavesItsCountsShown) {
     std::size_t sent = 0;
     odbc::set_statement_observer([&](std::string_view) {
         // The table goes at the first pump, so the second entry's first count is refused.
-        if (++sent == 12) {
+        if (++sent == categories) {
             QMetaObject::invokeMethod(
                 qApp, [&] { db->exec("RENAME TABLE lootdrop TO lootdrop_away"); },
                 Qt::QueuedConnection);

@@ -61,7 +61,7 @@ class OnScreen : public testing::MainWindowTest {
 };
 
 TEST_F(OnScreen, OptionCirclesShowTheirFaceAndTheSelectedDot) {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < std::ssize(form->category_options); ++i) {
         SCOPED_TRACE(i);
         OptionButton* option = form->category_options[i];
         const QPoint middle = on_screen(option, option->circle().center());
