@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -278,6 +279,14 @@ void Form1::Form_MouseMove(int buttons, int, int x, int y) {
 void Form1::quit_Click() {
     rules().unload();
     end_program(0);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Every other way of closing the window (its window manager, the end of the session) ends the
+    // program as the close spot does. It comes between two events, so a running command ends
+    // after its drop in hand; the window stays where the program goes on (a test's end).
+    event->ignore();
+    quit_Click();
 }
 
 void Form1::Command5_Click() {

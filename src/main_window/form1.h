@@ -65,6 +65,7 @@ class Form1 : public QWidget, private ItemListButtons {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void show_item_list_caption(const std::string& caption) override;
