@@ -33,6 +33,19 @@ xcb_connection_t* program_connection() {
 
 }  // namespace
 
+bool run_tool(const QString& program, const QStringList& arguments, QString* output) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, patience_ms) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return false;
+    }
+    if (output != nullptr) {
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+    return true;
+}
+
 struct XServer::Private {
     Display* display = nullptr;
     Window root = None;
@@ -102,13 +115,10 @@ QPoint XServer::outer_position(const QWidget* window) const {
 }
 
 bool XServer::input(const QStringList& words, const QPoint& pointer, bool left_held) {
-    QProcess process;
-    process.start("xdotool", words);
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, patience_ms) ||
-        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!run_tool("xdotool", words)) {
         return false;
     }
-    // xdotool only flushes its requests: the server may not have read them yet when it exits.
+    // The server has handled the input; the pointer shows that it is the input meant.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
     while (std::chrono::steady_clock::now() < deadline) {
         Window root = None, child = None;
@@ -132,7 +142,7 @@ bool XServer::settle(const QWidget* window) {
     if (xcb_connection_t* connection = program_connection()) {
         free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
-    if (manager_ && !reach_manager(window)) {
+    if (!reach_manager(id_of(window))) {
         return false;
     }
     return reach_program(window);
@@ -152,14 +162,18 @@ bool XServer::reach_program(const QWidget* window) {
     return true;
 }
 
-bool XServer::reach_manager(const QWidget* window) {
+bool XServer::reach_manager(unsigned long window) {
+    if (!manager_) {
+        XSync(d_->display, False);
+        return true;
+    }
     // Taking away a state that the window does not have changes nothing, but the manager writes
     // the window's state property again when it handles the request, and it handles its events in
     // order: what it did before reaches the server before that write.
-    XSelectInput(d_->display, id_of(window), PropertyChangeMask);
+    XSelectInput(d_->display, window, PropertyChangeMask);
     XEvent request{};
     request.xclient.type = ClientMessage;
-    request.xclient.window = id_of(window);
+    request.xclient.window = window;
     request.xclient.message_type = d_->wm_state;
     request.xclient.format = 32;
     request.xclient.data.l[0] = 0;  // remove
@@ -174,7 +188,7 @@ bool XServer::reach_manager(const QWidget* window) {
         while (!answered && XPending(d_->display) > 0) {
             XEvent event;
             XNextEvent(d_->display, &event);
-            answered = event.type == PropertyNotify && event.xproperty.window == id_of(window) &&
+            answered = event.type == PropertyNotify && event.xproperty.window == window &&
                        event.xproperty.atom == d_->wm_state;
         }
         if (!answered) {
@@ -182,7 +196,7 @@ bool XServer::reach_manager(const QWidget* window) {
             poll(&wait, 1, 50);
         }
     }
-    XSelectInput(d_->display, id_of(window), NoEventMask);
+    XSelectInput(d_->display, window, NoEventMask);
     return answered;
 }
 

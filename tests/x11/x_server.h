@@ -8,6 +8,10 @@ class QWidget;
 
 namespace lootmaker::testing {
 
+// Runs an X tool (xdotool, wmctrl) to its end; true when it ended well. Both close their display
+// when they end, which waits until the server has handled all they sent.
+bool run_tool(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
 // The test's own connection to the X server, beside the program's: where windows really are,
 // and round trips that tell when the program and the window manager have taken in what the
 // server did before, so that a test checks after every consequence of its input, not after a
@@ -35,6 +39,10 @@ class XServer : public QAbstractNativeEventFilter {
     // program has handled what the manager did then.
     bool settle(const QWidget* window);
 
+    // Returns once the window manager has handled every request that reached the server before
+    // the call, about the window with this id (true at once without a manager).
+    bool reach_manager(unsigned long window);
+
     // Whether some client holds the pointer (a window manager's move or resize holds it).
     bool pointer_grabbed() const;
 
@@ -42,7 +50,6 @@ class XServer : public QAbstractNativeEventFilter {
 
   private:
     bool reach_program(const QWidget* window);
-    bool reach_manager(const QWidget* window);
 
     struct Private;
     Private* d_;
