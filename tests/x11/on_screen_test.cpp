@@ -1,12 +1,21 @@
-// Run by run_on_xvfb.sh on a real X server: what the screen shows where windows overlap.
+// Run by run_on_xvfb.sh on a real X server: what the screen shows where windows overlap, and where
+// windows go when the mouse drags them.
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "rules/help_window.h"
 #include "rules/rules_window.h"
 #include "support/form1_fixture.h"
 #include "x11/x_server.h"
+
+// Points in failure messages as x,y.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << "," << point.y();
+}
+QT_END_NAMESPACE
 
 namespace lootmaker {
 namespace {
@@ -102,10 +111,12 @@ TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
     EXPECT_FALSE(help().loaded());
 }
 
-// A point of the main window's own surface, in the drawn title bar, and one of the rule
-// window's own surface, in its top edge.
+// Points of the windows' own surfaces: in the main window's drawn title bar, in the rule
+// window's top edge, in the rule examples window's top left corner (the rule window, kept in
+// front, covers another part of it).
 const QPoint title_bar(300, 8);
 const QPoint rule_window_edge(100, 4);
+const QPoint examples_corner(10, 10);
 
 TEST_F(OnScreen, QuickClickOnTheSurfaceLeavesTheWindowWhereItIs) {
     testing::XServer x;
@@ -133,24 +144,34 @@ TEST_F(OnScreen, QuickClickOnTheSurfaceLeavesTheWindowWhereItIs) {
 // manager may round.
 TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindowWithTheMouse) {
     testing::XServer x;
-    RulesWindow* rule_window = open_rules();
-    ASSERT_NE(rule_window, nullptr);
+    // Each window opens when its turn comes, so that none lies over the points of those before.
     const struct {
         const char* name;
-        QWidget* window;
+        std::function<QWidget*()> open;
         QPoint surface;
-    } cases[] = {{"main window", form, title_bar}, {"rule window", rule_window, rule_window_edge}};
+    } cases[] = {
+        {"main window", [this] { return static_cast<QWidget*>(form); }, title_bar},
+        {"rule window", [this] { return static_cast<QWidget*>(open_rules()); }, rule_window_edge},
+        {"rule examples window",
+         [this]() -> QWidget* {
+             click(rules().get()->Command1);
+             HelpWindow* examples = help().get();
+             const bool shown = examples != nullptr && QTest::qWaitForWindowExposed(examples) &&
+                                settled_at(examples, QPoint(727, 311));
+             return shown ? examples : nullptr;
+         },
+         examples_corner}};
     const auto near = [](const QPoint& a, const QPoint& b) {
         return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
     };
-    const auto text = [](const QPoint& p) {
-        return std::to_string(p.x()) + "," + std::to_string(p.y());
-    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr);
         for (int drag = 1; drag <= 2; ++drag) {
-            SCOPED_TRACE(std::string(c.name) + ", drag " + std::to_string(drag));
-            const QPoint before = x.position(c.window);
-            ASSERT_EQ(c.window->pos(), before);
+            SCOPED_TRACE("drag " + std::to_string(drag));
+            const QPoint before = x.position(window);
+            ASSERT_EQ(window->pos(), before);
             const QPoint press = before + c.surface;
             ASSERT_TRUE(x.input({"mousemove", QString::number(press.x()),
                                  QString::number(press.y()), "mousedown", "1"},
@@ -162,12 +183,11 @@ TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindowWithTheMouse) {
             }
             const QPoint end = press + QPoint(50, 50);
             ASSERT_TRUE(x.input({"mouseup", "1"}, end, false));
-            ASSERT_TRUE(x.settle(c.window));
+            ASSERT_TRUE(x.settle(window));
             const QPoint expected = before + QPoint(50, 50);
-            EXPECT_TRUE(near(x.position(c.window), expected)) << text(x.position(c.window));
-            EXPECT_TRUE(near(x.outer_position(c.window), expected))
-                << text(x.outer_position(c.window));
-            EXPECT_EQ(c.window->pos(), x.position(c.window)) << text(c.window->pos());
+            EXPECT_PRED2(near, x.position(window), expected);
+            EXPECT_PRED2(near, x.outer_position(window), expected);
+            EXPECT_EQ(window->pos(), x.position(window));
             EXPECT_FALSE(x.pointer_grabbed());
         }
     }
