@@ -15,8 +15,13 @@ namespace {
 volatile std::sig_atomic_t signal_pending = 0;
 int signal_pipe[2] = {-1, -1};
 
-void on_signal(int) {
+void on_signal(int number) {
     signal_pending = 1;
+    // A second one before the first is handled ends the program at once, should it hang where it
+    // lets no events run.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(number, &fallback, nullptr);
     const char byte = 0;
     // Only a wake-up: a full pipe already holds one.
     [[maybe_unused]] const auto written = write(signal_pipe[1], &byte, 1);
@@ -42,6 +47,17 @@ class QuitFilter : public QObject {
     std::function<void()> close_;
 };
 
+void catch_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    // A statement in progress goes on: the call comes at the next let-through, between drops.
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+        sigaction(number, &action, nullptr);
+    }
+}
+
 }  // namespace
 
 void route_quit_requests(std::function<void()> close) {
@@ -57,16 +73,10 @@ void route_quit_requests(std::function<void()> close) {
         while (read(signal_pipe[0], bytes, sizeof bytes) > 0) {
         }
         signal_pending = 0;
+        catch_signals();
         close();
     });
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    // A statement in progress goes on: the call comes at the next let-through, between drops.
-    action.sa_flags = SA_RESTART;
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-        sigaction(signal_number, &action, nullptr);
-    }
+    catch_signals();
 }
 
 bool quit_signal_pending() {
