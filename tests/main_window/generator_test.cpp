@@ -9,17 +9,17 @@
 
 #include "database/odbc.h"
 #include "loot/loot_state.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/quit_requests.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
-class Execute : public testing::Form1Test {
+class Execute : public testing::MainWindowTest {
   protected:
     // NPCs 1..n at the given level with the given loot table ids.
     void add_npcs(const std::vector<int>& loottables, int level = 5, int first_id = 1) {
@@ -50,21 +50,21 @@ class Execute : public testing::Form1Test {
     }
     void set_fields(const char* share, const char* lootdrop_percent, const char* loottable_percent,
                     const char* per_drop) {
-        form->perc_of_npcs->setText(share);
-        form->lootdrop_percentx->setText(lootdrop_percent);
-        form->loottable_percentx->setText(loottable_percent);
-        form->item_max->setText(per_drop);
+        form->npc_share_box->setText(share);
+        form->lootdrop_share_box->setText(lootdrop_percent);
+        form->loottable_share_box->setText(loottable_percent);
+        form->items_per_drop_box->setText(per_drop);
     }
-    void execute() { click(form->Command2); }
+    void execute() { click(form->execute_button); }
     long long count(const std::string& table) {
         return db->scalar("SELECT COUNT(*) FROM " + table);
     }
     void expect_idle() {
-        EXPECT_TRUE(form->Command2->isEnabled());
-        EXPECT_TRUE(form->Command3->isEnabled());
-        EXPECT_TRUE(form->Command1->isEnabled());
-        EXPECT_EQ(form->lx->caption(), ">Ready");
-        EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+        EXPECT_TRUE(form->execute_button->isEnabled());
+        EXPECT_TRUE(form->show_stats_button->isEnabled());
+        EXPECT_TRUE(form->delete_button->isEnabled());
+        EXPECT_EQ(form->status_label->caption(), ">Ready");
+        EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
     }
     void expect_nothing_written() {
         EXPECT_EQ(count("lootdrop"), lootdrops_before_);
@@ -280,7 +280,7 @@ TEST_F(Execute, RefusalsWriteNothingAndReturnToIdle) {
          [this] {
              add_items({101, 102});
              add_npcs({7});
-             form->item_max->setText("3");
+             form->items_per_drop_box->setText("3");
          },
          "3"},
     };
@@ -346,11 +346,12 @@ TEST_F(Execute, ProgressAndStatusWhileItRuns) {
     testing::StatementLog statements;
     odbc::set_statement_observer([&](std::string_view s) {
         if (s.rfind("INSERT INTO lootdrop (", 0) == 0) {
-            captions.push_back(form->lx->caption());
-            ends.push_back(form->progress.x2());
-            others_enabled.push_back(form->Command1->isEnabled() || form->Command3->isEnabled() ||
-                                     form->Command4->isEnabled() || form->clearlist->isEnabled() ||
-                                     form->Command2->isEnabled());
+            captions.push_back(form->status_label->caption());
+            ends.push_back(form->progress_line.x2());
+            others_enabled.push_back(
+                form->delete_button->isEnabled() || form->show_stats_button->isEnabled() ||
+                form->repair_button->isEnabled() || form->remove_list_button->isEnabled() ||
+                form->execute_button->isEnabled());
         }
     });
     execute();
@@ -373,7 +374,7 @@ TEST_F(Execute, ARangeChosenDuringTheRunDoesNotRenameItsDrops) {
             changed = true;
             select_level("11-20");
             select_category(4);
-            form->item_max->setText("3");
+            form->items_per_drop_box->setText("3");
         }
     });
     execute();
@@ -398,7 +399,7 @@ TEST_F(Execute, EmptyLevelRangeDoesNothing) {
     execute();
     EXPECT_TRUE(statements.statements.empty());
     EXPECT_TRUE(log->messages.empty());
-    EXPECT_EQ(form->lx->caption(), ">READY");
+    EXPECT_EQ(form->status_label->caption(), ">READY");
 }
 
 // Every way of closing the main window during a run ends the program as the close spot does, at
@@ -409,7 +410,7 @@ TEST_F(Execute, ClosingTheWindowDuringARunEndsTheProgramAfterTheDropInHand) {
         // As the program's start routes them, to whichever main window is open.
         route_quit_requests([] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* main_window = dynamic_cast<Form1*>(window)) {
+                if (auto* main_window = dynamic_cast<MainWindow*>(window)) {
                     main_window->close();
                 }
             }
@@ -419,24 +420,24 @@ TEST_F(Execute, ClosingTheWindowDuringARunEndsTheProgramAfterTheDropInHand) {
     ASSERT_TRUE(routed);
     const struct {
         const char* way;
-        std::function<void(Form1*)> request;  // made while a statement runs
+        std::function<void(MainWindow*)> request;  // made while a statement runs
     } ways[] = {
         {"close spot",
-         [](Form1* f) {
+         [](MainWindow* f) {
              QMetaObject::invokeMethod(
                  f, [f] { QTest::mouseClick(f->quit, Qt::LeftButton); }, Qt::QueuedConnection);
          }},
         {"window manager's close",
-         [](Form1* f) { QCoreApplication::postEvent(f, new QCloseEvent); }},
+         [](MainWindow* f) { QCoreApplication::postEvent(f, new QCloseEvent); }},
         {"application asked to quit",
-         [](Form1*) { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }},
-        {"termination signal", [](Form1*) { std::raise(SIGTERM); }},
+         [](MainWindow*) { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }},
+        {"termination signal", [](MainWindow*) { std::raise(SIGTERM); }},
     };
     many(20);
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        click(form->Command5);
-        ASSERT_TRUE(rules().loaded());
+        click(form->rules_button);
+        ASSERT_TRUE(rules_window().loaded());
         set_fields("101", "10", "50", "2");
         int links = 0;
         odbc::set_statement_observer([&](std::string_view sql) {
@@ -454,8 +455,8 @@ TEST_F(Execute, ClosingTheWindowDuringARunEndsTheProgramAfterTheDropInHand) {
             if (end.status != -1) {
                 return;
             }
-            end = {status, form->lx->caption(), count("lootdrop"), broken_drops(*db, "lvl_%", 2),
-                   rules().loaded()};
+            end = {status, form->status_label->caption(), count("lootdrop"),
+                   broken_drops(*db, "lvl_%", 2), rules_window().loaded()};
         });
         execute();
         odbc::set_statement_observer({});

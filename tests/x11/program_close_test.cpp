@@ -13,7 +13,7 @@
 
 #include "database/connection_string.h"
 #include "database/odbc.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "support/sandbox.h"
 #include "x11/x_server.h"
 
@@ -125,7 +125,8 @@ TEST_P(ProgramClose, EndsTheRunAfterTheDropInHand) {
     Program program(db);
     QString window;
     ASSERT_TRUE(testing::run_tool(
-        "xdotool", {"search", "--sync", "--onlyvisible", "--name", form1_layout::title}, &window));
+        "xdotool", {"search", "--sync", "--onlyvisible", "--name", main_window_layout::title},
+        &window));
     window = window.section('\n', 0, 0);
     QString geometry;
     ASSERT_TRUE(testing::run_tool("xdotool", {"getwindowgeometry", "--shell", window}, &geometry));
