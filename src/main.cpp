@@ -4,6 +4,7 @@
 #include "platform/app_error.h"
 #include "platform/app_icon.h"
 #include "platform/message_box.h"
+#include "platform/quit_requests.h"
 #include "platform/runtime.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
         lootmaker::show_message(fatal.message());
         lootmaker::end_program(fatal.exit_status());
     }
+    // The session's end and the termination signals close the main window like its window
+    // manager does, and that ends the program as its close spot does.
+    lootmaker::route_quit_requests([&main_window] { main_window.close(); });
     main_window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -285,6 +286,14 @@ void MainWindow::on_mouse_move(int buttons, int, int x, int y) {
 void MainWindow::on_close_spot() {
     rules_window().unload();
     end_program(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Every other way of closing the window (its window manager, the end of the session) ends the
+    // program as the close spot does. It comes between two events, so a running command ends
+    // after its drop in hand; the window stays where the program goes on (a test's end).
+    event->ignore();
+    on_close_spot();
 }
 
 void MainWindow::on_rules() {

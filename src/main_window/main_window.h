@@ -68,6 +68,7 @@ class MainWindow : public QWidget, private ItemListButtons {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void show_item_list_caption(const std::string& caption) override;

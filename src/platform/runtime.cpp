@@ -10,6 +10,7 @@
 #include "platform/app_error.h"
 #include "platform/conversions.h"
 #include "platform/message_box.h"
+#include "platform/quit_requests.h"
 
 namespace lootmaker {
 
@@ -44,7 +45,7 @@ bool events_waiting() {
 void do_events() {
     // A command asks once per row; a full let-through polls every source and talks to the display
     // server each time, which on a shown window costs more than the row's statements.
-    if (events_waiting()) {
+    if (quit_signal_pending() || events_waiting()) {
         QCoreApplication::processEvents();
     }
 }

@@ -1,10 +1,24 @@
 #include "platform/window_drag.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace lootmaker {
+
+namespace {
+
+// Only where a window cannot place itself is the move handed to the window system. On X it is
+// not: Qt sends the window manager the press point mapped through the window's place as Qt last
+// stored it, which after the manager has reparented a new window can still be 0,0; the manager
+// then moves the window by its own distance from the corner of the screen. Following the mouse
+// needs no window manager, and the press's implicit grab keeps the moves coming off the window.
+bool window_system_moves() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
 
 int button_state(Qt::MouseButtons buttons) {
     int state = 0;
@@ -31,24 +45,26 @@ void WindowDrag::mouse_move(int buttons, const QPoint& global) {
     }
     if (!dragging_) {
         dragging_ = true;
-        QWindow* handle = window_->windowHandle();
-        system_move_ = handle != nullptr && handle->startSystemMove();
-        if (system_move_) {
-            return;
+        if (window_system_moves()) {
+            QWindow* handle = window_->windowHandle();
+            system_move_ = handle != nullptr && handle->startSystemMove();
         }
         if (!pressed_) {
-            last_ = global;
+            start_place_ = window_->pos();
+            start_mouse_ = global;
         }
     }
     if (!system_move_) {
-        window_->move(window_->pos() + (global - last_));
-        last_ = global;
+        // From the start, not step by step: a window manager that reports the places of earlier
+        // steps late cannot make later steps add up wrong.
+        window_->move(start_place_ + (global - start_mouse_));
     }
 }
 
 void WindowDrag::press(int buttons, const QPoint& global) {
     pressed_ = buttons == left_button;
-    last_ = global;
+    start_place_ = window_->pos();
+    start_mouse_ = global;
 }
 
 void WindowDrag::release() {
@@ -59,8 +75,8 @@ void WindowDrag::release() {
 
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        // The drag starts on the first move, not on the press: a window manager asked to move
-        // on a press that is released at once keeps moving the window until the next click.
+        // The mouse's points come from the events, which carry the screen position that the
+        // display server gave, not one mapped through the window's stored place.
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             press(button_state(mouse->buttons()), mouse->globalPosition().toPoint());

@@ -9,16 +9,16 @@ namespace lootmaker {
 
 inline constexpr int left_button = 1;
 
-// Moves a frameless window while the left button alone is held over its own surface: through
-// the window system's move where there is one, else by following the mouse itself.
+// Moves a frameless window while the left button alone is held over its own surface: the window
+// follows the mouse from where the button went down until it is released.
 class WindowDrag : public QObject {
   public:
     explicit WindowDrag(QWidget* window);
 
     // A mouse move over the window's surface with the held buttons (1 left, 2 right, 4 middle).
     void mouse_move(int buttons, const QPoint& global);
-    // A press of the held buttons: remembered, so that a drag without a window system's move
-    // follows the mouse from where the button went down.
+    // A press of the held buttons: where the drag is measured from, so that the first step of
+    // the mouse moves the window too.
     void press(int buttons, const QPoint& global);
     void release();
 
@@ -30,7 +30,9 @@ class WindowDrag : public QObject {
     bool dragging_ = false;
     bool system_move_ = false;
     bool pressed_ = false;
-    QPoint last_;
+    // The window's place and the mouse's point on the screen when the drag began.
+    QPoint start_place_;
+    QPoint start_mouse_;
 };
 
 int button_state(Qt::MouseButtons buttons);

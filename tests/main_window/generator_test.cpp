@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "database/odbc.h"
 #include "loot/loot_state.h"
 #include "main_window/main_window.h"
+#include "platform/quit_requests.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
+#include "rules/rules_window.h"
 #include "support/main_window_fixture.h"
 
 namespace lootmaker {
@@ -443,6 +450,81 @@ TEST_F(Execute, EmptyLevelRangeDoesNothing) {
     EXPECT_TRUE(statements.statements.empty());
     EXPECT_TRUE(log->messages.empty());
     EXPECT_EQ(form->status_label->caption(), ">READY");
+}
+
+// Every way of closing the main window during a run ends the program as the close spot does, at
+// the run's next let-through: after the drop in hand, whole. The request comes while the third
+// drop's link is being written; the end is recorded instead of carried out.
+TEST_F(Execute, ClosingTheWindowDuringARunEndsTheProgramAfterTheDropInHand) {
+    static const bool routed = [] {
+        // As the program's start routes them, to whichever main window is open.
+        route_quit_requests([] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* main_window = dynamic_cast<MainWindow*>(window)) {
+                    main_window->close();
+                }
+            }
+        });
+        return true;
+    }();
+    ASSERT_TRUE(routed);
+    const struct {
+        const char* way;
+        std::function<void(MainWindow*)> request;  // made while a statement runs
+    } ways[] = {
+        {"close spot",
+         [](MainWindow* f) {
+             QMetaObject::invokeMethod(
+                 f, [f] { QTest::mouseClick(f->close_spot, Qt::LeftButton); },
+                 Qt::QueuedConnection);
+         }},
+        {"window manager's close",
+         [](MainWindow* f) { QCoreApplication::postEvent(f, new QCloseEvent); }},
+        {"application asked to quit",
+         [](MainWindow*) { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }},
+        {"termination signal", [](MainWindow*) { std::raise(SIGTERM); }},
+    };
+    many(20);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        click(form->rules_button);
+        ASSERT_TRUE(rules_window().loaded());
+        set_fields("101", "10", "50", "2");
+        int links = 0;
+        odbc::set_statement_observer([&](std::string_view sql) {
+            if (sql.rfind("INSERT INTO loottable_entries", 0) == 0 && ++links == 3) {
+                w.request(form);
+            }
+        });
+        struct End {
+            int status = -1;
+            std::string status_label;
+            long long drops = -1, broken = -1;
+            bool rules_loaded = true;
+        } end;
+        set_end_program_handler([&](int status) {
+            if (end.status != -1) {
+                return;
+            }
+            end = {status, form->status_label->caption(), count("lootdrop"),
+                   broken_drops(*db, "lvl_%", 2), rules_window().loaded()};
+        });
+        execute();
+        odbc::set_statement_observer({});
+        set_end_program_handler({});
+
+        EXPECT_EQ(end.status, 0);
+        EXPECT_FALSE(end.rules_loaded);
+        // The fourth NPC's let-through, before its drop.
+        EXPECT_EQ(end.status_label, "> 4/20");
+        EXPECT_EQ(end.drops, 3);
+        EXPECT_EQ(end.broken, 0);
+        EXPECT_TRUE(form->isVisible());
+        db->exec("DELETE FROM lootdrop_entries");
+        db->exec("DELETE FROM loottable_entries");
+        db->exec("DELETE FROM lootdrop");
+        log->messages.clear();
+    }
 }
 
 }  // namespace

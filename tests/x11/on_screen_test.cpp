@@ -1,12 +1,21 @@
-// Run by run_on_xvfb.sh on a real X server: what the screen shows where windows overlap.
+// Run by run_on_xvfb.sh on a real X server: what the screen shows where windows overlap, and where
+// windows go when the mouse drags them.
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
 #include "support/main_window_fixture.h"
+#include "x11/x_server.h"
+
+// Points in failure messages as x,y.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << "," << point.y();
+}
+QT_END_NAMESPACE
 
 namespace lootmaker {
 namespace {
@@ -103,40 +112,86 @@ TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
     EXPECT_FALSE(rule_examples_window().loaded());
 }
 
-// Real input through the X server, as a user's mouse gives it, while the program runs: the
-// pointer moves to a point of the screen, then the further xdotool words act there.
-bool xdotool_at(const QPoint& point, QStringList then = {}) {
-    QProcess process;
-    process.start(
-        "xdotool",
-        QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())} + then);
-    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000) &&
-           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// A point of the window's own surface, in the drawn title bar.
+// Points of the windows' own surfaces: in the main window's drawn title bar, in the rule
+// window's top edge, in the rule examples window's top left corner (the rule window, kept in
+// front, covers another part of it).
 const QPoint title_bar(300, 8);
+const QPoint rule_window_edge(100, 4);
+const QPoint examples_corner(10, 10);
 
 TEST_F(OnScreen, QuickClickOnTheSurfaceLeavesTheWindowWhereItIs) {
+    testing::XServer x;
     const QPoint before = form->pos();
-    ASSERT_TRUE(xdotool_at(before + title_bar, {"click", "1"}));
-    QTest::qWait(300);
-    ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(80, 60)));
-    QTest::qWait(500);
+    ASSERT_EQ(x.position(form), before);
+    const QPoint spot = before + title_bar;
+    ASSERT_TRUE(
+        x.input({"mousemove", QString::number(spot.x()), QString::number(spot.y()), "click", "1"},
+                spot, false));
+    // Once the program has handled the click and the window manager what the program asked of it,
+    // no move can be under way: a move in the making would hold the pointer.
+    ASSERT_TRUE(x.settle(form));
+    EXPECT_FALSE(x.pointer_grabbed());
+    const QPoint away = spot + QPoint(80, 60);
+    ASSERT_TRUE(
+        x.input({"mousemove", QString::number(away.x()), QString::number(away.y())}, away, false));
+    ASSERT_TRUE(x.settle(form));
     EXPECT_EQ(form->pos(), before);
-    xdotool_at(before + title_bar, {"click", "1"});  // ends a move a window manager may be making
+    EXPECT_EQ(x.position(form), before);
+    EXPECT_EQ(x.outer_position(form), before);
 }
 
-TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindow) {
-    const QPoint before = form->pos();
-    ASSERT_TRUE(xdotool_at(before + title_bar, {"mousedown", "1"}));
-    QTest::qWait(200);
-    for (int step = 1; step <= 4; ++step) {
-        ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(10 * step, 5 * step)));
-        QTest::qWait(100);
+// A drag of +50,+50 in five steps, twice in a row, moves each window that can be dragged by
+// +50,+50 each time, as the server and the program see it; within a pixel or two, as a window
+// manager may round.
+TEST_F(OnScreen, DragOnTheSurfaceMovesTheWindowWithTheMouse) {
+    testing::XServer x;
+    // Each window opens when its turn comes, so that none lies over the points of those before.
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        QPoint surface;
+    } cases[] = {
+        {"main window", [this] { return static_cast<QWidget*>(form); }, title_bar},
+        {"rule window", [this] { return static_cast<QWidget*>(open_rules()); }, rule_window_edge},
+        {"rule examples window",
+         [this]() -> QWidget* {
+             click(rules_window().get()->examples_button);
+             RuleExamplesWindow* examples = rule_examples_window().get();
+             const bool shown = examples != nullptr && QTest::qWaitForWindowExposed(examples) &&
+                                settled_at(examples, QPoint(727, 311));
+             return shown ? examples : nullptr;
+         },
+         examples_corner}};
+    const auto near = [](const QPoint& a, const QPoint& b) {
+        return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr);
+        for (int drag = 1; drag <= 2; ++drag) {
+            SCOPED_TRACE("drag " + std::to_string(drag));
+            const QPoint before = x.position(window);
+            ASSERT_EQ(window->pos(), before);
+            const QPoint press = before + c.surface;
+            ASSERT_TRUE(x.input({"mousemove", QString::number(press.x()),
+                                 QString::number(press.y()), "mousedown", "1"},
+                                press, true));
+            for (int step = 1; step <= 5; ++step) {
+                const QPoint to = press + QPoint(10 * step, 10 * step);
+                ASSERT_TRUE(x.input({"mousemove", QString::number(to.x()), QString::number(to.y())},
+                                    to, true));
+            }
+            const QPoint end = press + QPoint(50, 50);
+            ASSERT_TRUE(x.input({"mouseup", "1"}, end, false));
+            ASSERT_TRUE(x.settle(window));
+            const QPoint expected = before + QPoint(50, 50);
+            EXPECT_PRED2(near, x.position(window), expected);
+            EXPECT_PRED2(near, x.outer_position(window), expected);
+            EXPECT_EQ(window->pos(), x.position(window));
+            EXPECT_FALSE(x.pointer_grabbed());
+        }
     }
-    ASSERT_TRUE(xdotool_at(before + title_bar + QPoint(40, 20), {"mouseup", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->pos() != before; }, 3000));
 }
 
 }  // namespace
