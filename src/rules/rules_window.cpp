@@ -6,6 +6,7 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "platform/command_lock.h"
+#include "platform/runtime.h"
 #include "platform/window_drag.h"
 #include "platform/window_stacking.h"
 #include "rules/help_window.h"
@@ -83,6 +84,8 @@ void RulesWindow::Command2_Click() {
 }
 
 void RulesWindow::Command3_Click() {
+    // The test lets no events through while it connects and counts.
+    WaitCursor wait;
     test_query(*Command3);
 }
 
