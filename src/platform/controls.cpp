@@ -154,7 +154,7 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     if (hasFocus()) {
         QPainter painter(this);
-        draw_focus_mark(painter, rect().adjusted(3, 3, -4, -4),
+        draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3),
                         palette().color(QPalette::Active, QPalette::ButtonText));
     }
 }
@@ -208,7 +208,7 @@ void CommandButton::paint_graphical() {
     }
     painter.drawText(text_area, flags, shown);
     if (hasFocus()) {
-        draw_focus_mark(painter, box.adjusted(3, 3, -4, -4), text);
+        draw_focus_mark(painter, box.adjusted(3, 3, -3, -3), text);
     }
 }
 
