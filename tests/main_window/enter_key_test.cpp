@@ -9,9 +9,9 @@
 #include "custom_list/custom_item_list_window.h"
 #include "loot/loot_state.h"
 #include "maintenance/maintenance_sql.h"
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -27,7 +27,7 @@ const Key keys[] = {
     {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
 };
 
-class EnterKey : public testing::Form1Test {
+class EnterKey : public testing::MainWindowTest {
   public:
     struct Case {
         const char* name;
@@ -40,14 +40,14 @@ class EnterKey : public testing::Form1Test {
 
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         db->exec(
             "INSERT INTO items (id, itemtype, name, reqlevel, ac) VALUES (1, 10, 'mesh', 1, 1)");
         statements = std::make_unique<testing::StatementLog>();
     }
     void TearDown() override {
         statements.reset();
-        Form1Test::TearDown();
+        MainWindowTest::TearDown();
     }
 
     // Gives the button the input focus in its active window, then presses the key there.
@@ -73,50 +73,50 @@ class EnterKey : public testing::Form1Test {
     }
 
     RulesWindow* rule_window() {
-        click(form->Command5);
-        return rules().get();
+        click(form->rules_button);
+        return rules_window().get();
     }
-    HelpWindow* examples_window() {
+    RuleExamplesWindow* examples_window() {
         click(rule_window()->Command1);
-        return help().get();
+        return rule_examples_window().get();
     }
     CustomItemListWindow* list_window() {
-        click(form->Command6);
-        return custom_item_list().get();
+        click(form->custom_list_button);
+        return custom_item_list_window().get();
     }
 
     std::unique_ptr<testing::StatementLog> statements;
 };
 
 const EnterKey::Case EnterKey::cases[] = {
-    {"DeleteDrops", [](EnterKey& t) { return t.form->Command1; },
+    {"DeleteDrops", [](EnterKey& t) { return t.form->delete_button; },
      [](EnterKey& t) { return t.sent("SELECT id from lootdrop WHERE"); }},
-    {"Execute", [](EnterKey& t) { return t.form->Command2; },
+    {"Execute", [](EnterKey& t) { return t.form->execute_button; },
      [](EnterKey& t) { return t.sent("SELECT id from items WHERE"); }},
-    {"ShowStats", [](EnterKey& t) { return t.form->Command3; },
-     [](EnterKey& t) { return t.form->lx->caption() == ">Ready"; }},
-    {"Repair", [](EnterKey& t) { return t.form->Command4; },
+    {"ShowStats", [](EnterKey& t) { return t.form->show_stats_button; },
+     [](EnterKey& t) { return t.form->status_label->caption() == ">Ready"; }},
+    {"Repair", [](EnterKey& t) { return t.form->repair_button; },
      [](EnterKey& t) { return t.sent(maintenance_sql::npcs_without_loot_query); }},
-    {"Rules", [](EnterKey& t) { return t.form->Command5; },
-     [](EnterKey&) { return rules().loaded(); }},
-    {"CustomItemList", [](EnterKey& t) { return t.form->Command6; },
-     [](EnterKey&) { return custom_item_list().loaded(); }},
-    {"RemoveItemList", [](EnterKey& t) { return t.form->clearlist; },
+    {"Rules", [](EnterKey& t) { return t.form->rules_button; },
+     [](EnterKey&) { return rules_window().loaded(); }},
+    {"CustomItemList", [](EnterKey& t) { return t.form->custom_list_button; },
+     [](EnterKey&) { return custom_item_list_window().loaded(); }},
+    {"RemoveItemList", [](EnterKey& t) { return t.form->remove_list_button; },
      [](EnterKey& t) { return t.said("Custom List Deleted!"); }},
     {"TestQuery", [](EnterKey& t) { return t.rule_window()->Command3; },
      [](EnterKey& t) { return t.said("Query Passed: 1 items match criteria"); }},
     {"RulesOk", [](EnterKey& t) { return t.rule_window()->ok; },
-     [](EnterKey&) { return !rules().loaded() && !loot.rule_clause.empty(); }},
+     [](EnterKey&) { return !rules_window().loaded() && !loot.rule_clause.empty(); }},
     {"RulesIgnore", [](EnterKey& t) { return t.rule_window()->Command2; },
-     [](EnterKey&) { return !rules().loaded() && loot.rule_clause.empty(); }},
+     [](EnterKey&) { return !rules_window().loaded() && loot.rule_clause.empty(); }},
     {"RuleExamples", [](EnterKey& t) { return t.rule_window()->Command1; },
-     [](EnterKey&) { return help().loaded(); }},
+     [](EnterKey&) { return rule_examples_window().loaded(); }},
     {"ExamplesBack", [](EnterKey& t) { return t.examples_window()->Command1; },
-     [](EnterKey&) { return !help().loaded() && rules().loaded(); }},
+     [](EnterKey&) { return !rule_examples_window().loaded() && rules_window().loaded(); }},
     {"ListGo", [](EnterKey& t) { return t.list_window()->ok; },
      [](EnterKey& t) { return t.said("Custom List Created [-1 items]"); }},
     {"ListNevermind", [](EnterKey& t) { return t.list_window()->Command2; },
-     [](EnterKey&) { return !custom_item_list().loaded(); }},
+     [](EnterKey&) { return !custom_item_list_window().loaded(); }},
     {"ListClear",
      [](EnterKey& t) {
          CustomItemListWindow* w = t.list_window();
@@ -124,8 +124,8 @@ const EnterKey::Case EnterKey::cases[] = {
          return w->Command1;
      },
      [](EnterKey&) {
-         return custom_item_list().loaded() &&
-                custom_item_list().get()->customlist->value().empty();
+         return custom_item_list_window().loaded() &&
+                custom_item_list_window().get()->list_box->value().empty();
      }},
 };
 
@@ -163,8 +163,8 @@ TEST_F(EnterKey, EnterInAMultiLineBoxStartsANewLine) {
     QTest::keyClick(w->r, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::processEvents();
     EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5\r\n\r\n");
-    EXPECT_TRUE(rules().loaded());
-    EXPECT_FALSE(help().loaded());
+    EXPECT_TRUE(rules_window().loaded());
+    EXPECT_FALSE(rule_examples_window().loaded());
     EXPECT_TRUE(log->messages.empty());
 }
 

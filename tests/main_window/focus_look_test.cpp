@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "custom_list/custom_item_list_window.h"
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
-class FocusLook : public testing::Form1Test {
+class FocusLook : public testing::MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
-        click(form->Command5);
-        click(rules().get()->Command1);
-        click(form->Command6);
-        windows = {form, rules().get(), help().get(), custom_item_list().get()};
+        MainWindowTest::SetUp();
+        click(form->rules_button);
+        click(rules_window().get()->examples_button);
+        click(form->custom_list_button);
+        windows = {form, rules_window().get(), rule_examples_window().get(),
+                   custom_item_list_window().get()};
     }
 
     // Gives the control the input focus in its active window, or takes it away.
@@ -102,13 +103,13 @@ TEST_F(FocusLook, EveryTextBoxShowsAClearCaretAgainstItsColours) {
     // A steady caret, so that the grab does not meet it between two blinks.
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
-    std::vector<QWidget*> boxes = {form->perc_of_npcs,
-                                   form->loottable_percentx,
-                                   form->item_max,
-                                   form->lootdrop_percentx,
-                                   rules().get()->r,
-                                   help().get()->r,
-                                   custom_item_list().get()->customlist};
+    std::vector<QWidget*> boxes = {form->npc_share_box,
+                                   form->loottable_share_box,
+                                   form->items_per_drop_box,
+                                   form->lootdrop_share_box,
+                                   rules_window().get()->rule_box,
+                                   rule_examples_window().get()->examples_box,
+                                   custom_item_list_window().get()->list_box};
     for (QWidget* widget : boxes) {
         SCOPED_TRACE(widget->window()->objectName().toStdString() + "." +
                      widget->objectName().toStdString());

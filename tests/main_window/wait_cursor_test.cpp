@@ -11,11 +11,11 @@
 
 #include "database/db_session.h"
 #include "database/odbc.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/seed.h"
 #include "platform/message_box.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -34,13 +34,13 @@ struct Sent {
     Shape cursor;
 };
 
-class CommandCursor : public testing::Form1Test {
+class CommandCursor : public testing::MainWindowTest {
   public:
     enum class Command { deletion, repair, test_query, execute, show_stats };
 
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         // Messages are noted with the cursor that shows over them.
         set_message_handler([this](const std::string& text) {
             log->messages.push_back(text);
@@ -63,16 +63,16 @@ class CommandCursor : public testing::Form1Test {
     QAbstractButton* button(Command command) {
         switch (command) {
             case Command::deletion:
-                return form->Command1;
+                return form->delete_button;
             case Command::repair:
-                return form->Command4;
+                return form->repair_button;
             case Command::test_query:
-                click(form->Command5);
-                return rules().get()->Command3;
+                click(form->rules_button);
+                return rules_window().get()->test_button;
             case Command::execute:
-                return form->Command2;
+                return form->execute_button;
             case Command::show_stats:
-                return form->Command3;
+                return form->show_stats_button;
         }
         return nullptr;
     }
@@ -87,8 +87,8 @@ class CommandCursor : public testing::Form1Test {
             "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 5, seq FROM "
             "seq_1_to_3");
         db->exec("INSERT INTO npc_types (id, name, level, loottable_id) VALUES (9, 'bare', 5, 0)");
-        form->perc_of_npcs->setText("101");
-        form->item_max->setText("2");
+        form->npc_share_box->setText("101");
+        form->items_per_drop_box->setText("2");
     }
 
     std::vector<Shape> at_messages;
@@ -115,7 +115,7 @@ class EveryCommand : public CommandCursor, public ::testing::WithParamInterface<
 
 TEST_P(EveryCommand, ShowsTheWaitCursorWhileItLetsNoEventsThrough) {
     seed_for_every_command();
-    const std::string status = form->lx->caption();
+    const std::string status = form->status_label->caption();
     const std::vector<Sent> sent = run(button(GetParam().command));
     for (const Expected& e : GetParam().expected) {
         SCOPED_TRACE(e.containing);
@@ -133,7 +133,7 @@ TEST_P(EveryCommand, ShowsTheWaitCursorWhileItLetsNoEventsThrough) {
         EXPECT_NE(shape, wait) << "a message box shows the ordinary cursor";
     }
     if (GetParam().command == Command::deletion) {
-        EXPECT_EQ(form->lx->caption(), status) << "no status of its own";
+        EXPECT_EQ(form->status_label->caption(), status) << "no status of its own";
         EXPECT_TRUE(log->messages.empty()) << "no message of its own";
     }
 }
@@ -225,7 +225,7 @@ QImage painted(QWidget* control) {
 
 TEST_F(CommandCursor, DeletionPaintsWorkingOnItsButtonBeforeItsFirstStatement) {
     testing::add_drop(*db, 1001, "lvl_01-10_CUSTOM_armour", 1);
-    CommandButton* button = form->Command1;
+    CommandButton* button = form->delete_button;
     QApplication::processEvents();
     const QImage idle = painted(button);
     std::vector<QImage> at_statements;
@@ -242,7 +242,7 @@ TEST_F(CommandCursor, DeletionPaintsWorkingOnItsButtonBeforeItsFirstStatement) {
         EXPECT_NE(at_statements[k], idle);
         EXPECT_EQ(at_statements[k], rendered[k]) << "the surface shows the caption WORKING...";
     }
-    EXPECT_EQ(button->caption(), form1_layout::delete_caption);
+    EXPECT_EQ(button->caption(), main_window_layout::delete_caption);
 }
 
 }  // namespace

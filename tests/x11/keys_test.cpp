@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "database/odbc.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/seed.h"
 #include "onlooker.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -48,10 +48,10 @@ QRect on_screen(QWidget* control) {
     return QRect(window->pos() + control->mapTo(window, QPoint(0, 0)), control->size());
 }
 
-class Keys : public testing::Form1Test {
+class Keys : public testing::MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         // The pointer rests on the window's drawn title bar: without a window manager the keys
         // go to the window under it.
@@ -60,7 +60,7 @@ class Keys : public testing::Form1Test {
             {"mousemove", QString::number(form->x() + 300), QString::number(form->y() + 8)}));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->level->hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->level_list->hasFocus(); }, 5000));
     }
 
     // Presses Tab the given number of times from the level list.
@@ -90,16 +90,16 @@ TEST_P(TabThenKey, PressesTheFocusedButton) {
     testing::StatementLog statements;
     // Tab from the level list: the delete button, the share field, the repair button, the
     // option group, then "Rules".
-    QWidget* target = GetParam().tabs == 1 ? static_cast<QWidget*>(form->Command1)
-                                           : static_cast<QWidget*>(form->Command5);
+    QWidget* target = GetParam().tabs == 1 ? static_cast<QWidget*>(form->delete_button)
+                                           : static_cast<QWidget*>(form->rules_button);
     ASSERT_TRUE(tab_to(target, GetParam().tabs));
     ASSERT_TRUE(xdotool({"key", GetParam().key}));
-    if (target == form->Command1) {
+    if (target == form->delete_button) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return db->scalar("SELECT count(*) FROM lootdrop WHERE id=1001") == 0; }, 5000));
         EXPECT_EQ(statements.starting_with("SELECT id from lootdrop").size(), 1u);
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([] { return rules().loaded(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return rules_window().loaded(); }, 5000));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Keys, TheFocusedButtonShowsItsMarkOnTheScreen) {
         int tabs;
     };
     // A graphical button, then a standard one further on.
-    for (const Target& t : {Target{form->Command1, 1}, Target{form->Command5, 4}}) {
+    for (const Target& t : {Target{form->delete_button, 1}, Target{form->rules_button, 4}}) {
         SCOPED_TRACE(t.button->objectName().toStdString());
         const QImage before = screen(onlooker, on_screen(t.button));
         ASSERT_TRUE(tab_to(t.button, t.tabs));
@@ -150,7 +150,7 @@ TEST_F(Keys, TheDeletionShowsWorkingAndTheWaitCursorWhileItRuns) {
     for (int id = 1001; id <= 1003; ++id) {
         testing::add_drop(*db, id, "lvl_01-10_CUSTOM_armour", 1);
     }
-    CommandButton* button = form->Command1;
+    CommandButton* button = form->delete_button;
     const QRect area = on_screen(button);
     ASSERT_TRUE(xdotool(
         {"mousemove", QString::number(area.center().x()), QString::number(area.center().y())}));
@@ -185,7 +185,7 @@ TEST_F(Keys, TheDeletionShowsWorkingAndTheWaitCursorWhileItRuns) {
     EXPECT_NE(m.cursor, idle_cursor) << "the server shows another pointer over the window";
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return onlooker.cursor() == idle_cursor; }, 5000));
-    EXPECT_EQ(button->caption(), form1_layout::delete_caption);
+    EXPECT_EQ(button->caption(), main_window_layout::delete_caption);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0);
 }
 
