@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a sandbox MariaDB holding the sample game database
-# and starts lootmaker in a folder with the matching db.ini. The server stops with the program.
+# Installs what is missing, builds the program (not the tests), starts a sandbox MariaDB holding
+# the sample game database and starts lootmaker in a folder with the matching db.ini. The server
+# stops with the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh --program
 
 demo=${LOOTMAKER_DEMO_DIR:-/tmp/lootmaker-demo}
 scripts/sandbox-db.sh stop "$demo" >/dev/null 2>&1 || true

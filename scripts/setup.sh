@@ -8,7 +8,7 @@ packages=(
     unixodbc unixodbc-dev odbc-mariadb
     mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils xdotool wmctrl imagemagick openbox libx11-dev libxtst-dev libxdamage-dev
+    xvfb xauth x11-utils xdotool wmctrl imagemagick openbox libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 

@@ -2,6 +2,7 @@
 // window holds and shows the operation's progress on the window's controls.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,30 @@ namespace {
 constexpr const char* working = "WORKING...";
 constexpr const char* ready = ">Ready";
 
+// The wait cursor of a command that lets events through as it goes: held over its start, which
+// connects and runs its first queries without a let-through (up to the connection timeout on a
+// server that does not answer), and gone at the first let-through after its progress has
+// moved. From then on the window answers at least once per step and the progress shows the
+// work, so the ordinary cursor tells the truth: the window can be used.
+class StartingStretch {
+  public:
+    void moved(double done) {
+        if (done > 0) {
+            moved_ = true;
+        }
+    }
+    void let_events_run() {
+        if (moved_) {
+            wait_.reset();
+        }
+        do_events();
+    }
+
+  private:
+    std::optional<WaitCursor> wait_{std::in_place};
+    bool moved_ = false;
+};
+
 // Shows an operation's status on one label and its fraction on the progress line, both in one
 // paint at most once a frame; the code reads the newest of each at once.
 class LineProgress : public Progress {
@@ -44,8 +69,9 @@ class LineProgress : public Progress {
     void fraction(double done) override {
         line_.hold_x2(static_cast<float>(start_ + width_ * done));
         gate_.request([this] { show(); });
+        starting_.moved(done);
     }
-    void let_events_run() override { do_events(); }
+    void let_events_run() override { starting_.let_events_run(); }
     void message(const std::string& text) override { show_message(text); }
 
   private:
@@ -59,6 +85,7 @@ class LineProgress : public Progress {
     double start_;
     double width_;
     FrameGate gate_;
+    StartingStretch starting_;
 };
 
 // Shows an operation's status on its own button, drawn at once but at most once a frame.
@@ -94,10 +121,11 @@ class StatisticsView : public StatisticsProgress {
         if (done > 0) {
             form_.progress_line.refresh();
         }
+        starting_.moved(done);
     }
     void let_events_run() override {
         show_column();
-        do_events();
+        starting_.let_events_run();
     }
     void message(const std::string& text) override { show_message(text); }
     void column(int column, const std::string& counts) override {
@@ -116,6 +144,7 @@ class StatisticsView : public StatisticsProgress {
     float start_;
     float width_;
     Label* column_ = nullptr;
+    StartingStretch starting_;
 };
 
 }  // namespace
@@ -126,7 +155,11 @@ void MainWindow::on_delete() {
     }
     run_command(
         [&] {
+            // The deletion lets no events through: the wait cursor and one repaint of the
+            // button's caption are all that the user sees of it.
+            WaitCursor wait;
             delete_button->set_caption(working);
+            delete_button->repaint();
             delete_generated_drops(loot, session);
             delete_button->set_caption(layout::delete_caption);
             beep();
@@ -198,6 +231,7 @@ void MainWindow::on_repair() {
     ButtonProgress shown(*repair_button);
     run_command(
         [&] {
+            WaitCursor wait;
             status_label->set_caption(working);
             try {
                 repair_npcs_without_loot(session, shown);

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
@@ -146,10 +147,32 @@ void CommandButton::make_graphical(const QColor& background) {
 }
 
 void CommandButton::paintEvent(QPaintEvent* event) {
-    if (!graphical_) {
-        QPushButton::paintEvent(event);
+    if (graphical_) {
+        paint_graphical();
         return;
     }
+    QPushButton::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3),
+                        palette().color(QPalette::Active, QPalette::ButtonText));
+    }
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A held key presses once: every press may run a whole command.
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::paint_graphical() {
     QPainter painter(this);
     const QRect box = rect();
     const int right = box.right();
@@ -174,8 +197,9 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     const QRect text_area = box.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
     const QString shown = QString::fromStdString(caption_);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QColor text = palette().color(QPalette::Active, QPalette::ButtonText);
     if (isEnabled()) {
-        painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        painter.setPen(text);
     } else {
         // Greyed and etched, readable on the pale face.
         painter.setPen(Qt::white);
@@ -184,8 +208,7 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     }
     painter.drawText(text_area, flags, shown);
     if (hasFocus()) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(box.adjusted(3, 3, -4, -4));
+        draw_focus_mark(painter, box.adjusted(3, 3, -3, -3), text);
     }
 }
 
@@ -254,6 +277,19 @@ ClickSpot::ClickSpot(QWidget* parent, const char* name, const Rect& rect)
     setObjectName(QString::fromLatin1(name));
     place(this, rect);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void draw_focus_mark(QPainter& painter, const QRect& bounds, const QColor& colour) {
+    // A checkered brush gives every other pixel along each edge, the corners included, in strips
+    // as cheap to fill as the button's edges.
+    const QBrush dots(colour, Qt::Dense4Pattern);
+    painter.save();
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(bounds.left(), bounds.top(), bounds.width(), 1, dots);
+    painter.fillRect(bounds.left(), bounds.bottom(), bounds.width(), 1, dots);
+    painter.fillRect(bounds.left(), bounds.top(), 1, bounds.height(), dots);
+    painter.fillRect(bounds.right(), bounds.top(), 1, bounds.height(), dots);
+    painter.restore();
 }
 
 QRect Line::bounds() const {

@@ -64,6 +64,9 @@ class MultiLineBox : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
 };
 
+// Return and keypad Enter press a focused button as Space does (no button is a default button,
+// so Enter in a multi-line box still starts a new line); the focused button shows a dotted
+// rectangle inside its face.
 class CommandButton : public QPushButton {
   public:
     CommandButton(QWidget* parent, const char* name, const Rect& rect, const std::string& caption);
@@ -78,8 +81,10 @@ class CommandButton : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void paint_graphical();
     std::string caption_;
     QColor background_;
     bool graphical_ = false;
@@ -141,6 +146,9 @@ class Line {
     QRect shown_ = bounds();
     FrameGate gate_;
 };
+
+// The focus mark: a rectangle of every other pixel, as the desktop draws round a focused control.
+void draw_focus_mark(QPainter& painter, const QRect& bounds, const QColor& colour);
 
 inline constexpr double twips_per_pixel = 15.0;
 

@@ -24,6 +24,11 @@ std::function<void(int)>& end_handler() {
 // arrives as one), a timer that is due, or a queued display event. Asked of the main thread's glib
 // context without polling any file, so nothing is woken and the display connection is left
 // alone. Another dispatcher is always taken to have work.
+int& wait_cursor_holders() {
+    static int count = 0;
+    return count;
+}
+
 bool events_waiting() {
     static const bool glib = QCoreApplication::eventDispatcher() != nullptr &&
                              QCoreApplication::eventDispatcher()->inherits("QEventDispatcherGlib");
@@ -47,6 +52,18 @@ void do_events() {
     // server each time, which on a shown window costs more than the row's statements.
     if (quit_signal_pending() || events_waiting()) {
         QCoreApplication::processEvents();
+    }
+}
+
+WaitCursor::WaitCursor() {
+    if (wait_cursor_holders()++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    if (--wait_cursor_holders() == 0) {
+        QApplication::restoreOverrideCursor();
     }
 }
 

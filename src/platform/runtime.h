@@ -7,6 +7,18 @@ namespace lootmaker {
 // Lets pending window events run once; returns at once when none is waiting.
 void do_events();
 
+// The wait cursor over the program's windows while one lives: the command that holds it lets no
+// window events through meanwhile, so its window can neither repaint nor answer. Holders nest
+// and share one cursor, which goes when the last one ends (on every path, errors included). A
+// message box shows the ordinary cursor even while one is held.
+class WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // The system beep.
 void beep();
 

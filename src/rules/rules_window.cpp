@@ -7,6 +7,7 @@
 #include "loot/loot_state.h"
 #include "platform/command_lock.h"
 #include "platform/navy_surface.h"
+#include "platform/runtime.h"
 #include "platform/window_drag.h"
 #include "platform/window_stacking.h"
 #include "rules/rule_examples.h"
@@ -84,6 +85,8 @@ void RulesWindow::on_ignore() {
 }
 
 void RulesWindow::on_test_query() {
+    // The test lets no events through while it connects and counts.
+    WaitCursor wait;
     test_query(*test_button);
 }
 

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/app_error.h"
+#include "platform/message_box.h"
 
 namespace lootmaker {
 namespace {
@@ -50,6 +57,51 @@ TEST(DoEvents, RunsATimerOnceItIsDue) {
         do_events();
     }
     EXPECT_TRUE(fired);
+}
+
+std::optional<Qt::CursorShape> override_shape() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST(WaitCursor, NestedHoldersShareOneCursorThatGoesWithTheLast) {
+    ASSERT_EQ(override_shape(), std::nullopt);
+    {
+        WaitCursor outer;
+        EXPECT_EQ(override_shape(), Qt::WaitCursor);
+        {
+            WaitCursor inner;
+            EXPECT_EQ(override_shape(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(override_shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(override_shape(), std::nullopt);
+}
+
+// A command that ends by any failure has put the cursor back before its message shows, the
+// fatal ends included.
+TEST(WaitCursor, IsGoneBeforeTheMessageOfEveryFailure) {
+    const std::vector<std::function<void()>> failures = {
+        [] { throw FatalError("fatal"); },
+        [] { throw Refusal("refused"); },
+        [] { throw AppError(3704, "closed"); },
+        [] { throw std::runtime_error("other"); },
+    };
+    std::vector<std::optional<Qt::CursorShape>> at_message;
+    std::vector<int> ends;
+    set_message_handler([&](const std::string&) { at_message.push_back(override_shape()); });
+    set_end_program_handler([&](int status) { ends.push_back(status); });
+    for (const auto& fail : failures) {
+        run_command([&] {
+            WaitCursor wait;
+            fail();
+        });
+        EXPECT_EQ(override_shape(), std::nullopt);
+    }
+    set_message_handler({});
+    set_end_program_handler({});
+    EXPECT_EQ(at_message, std::vector<std::optional<Qt::CursorShape>>(failures.size()));
+    EXPECT_EQ(ends, std::vector<int>{1});
 }
 
 }  // namespace
