@@ -19,6 +19,10 @@ void DbSession::connect_db() {
 
 std::int32_t DbSession::open_query(const std::string& query) {
     connect_db();
+    return open_query_on_conn(query);
+}
+
+std::int32_t DbSession::open_query_on_conn(const std::string& query) {
     try {
         rs.open(query, *conn);
         record_count = static_cast<std::int32_t>(rs.record_count());

@@ -215,6 +215,42 @@ TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM lootdrop"), 2);
 }
 
+// Under serializable a plain read locks the rows that it reads until the unit ends, and the level
+// holds for the one unit that asks for it: the pooled connection goes on at the session's own
+// level, also after a unit that was rolled back.
+TEST_F(Odbc, SerializableHoldsForOneUnitOnly) {
+    db.exec("INSERT INTO lootdrop VALUES (1,'a')");
+    odbc::Connection other(make_connection_string(TestDatabase::host(), db.name(),
+                                                  TestDatabase::user(), TestDatabase::password()));
+    // Whether a read in a unit at that level keeps another session from locking the row.
+    const auto read_locks = [&](odbc::Isolation isolation) {
+        Transaction unit(session.conn, isolation);
+        session.conn->query("SELECT name FROM lootdrop WHERE id=1");
+        try {
+            other.query("SELECT id FROM lootdrop WHERE id=1 FOR UPDATE NOWAIT");
+            return false;
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), 1205) << error.description();
+            return true;
+        }
+    };
+    session.connect_db();
+    EXPECT_FALSE(read_locks(odbc::Isolation::usual));
+    for (const bool commit : {true, false}) {
+        session.connect_db();
+        {
+            Transaction unit(session.conn, odbc::Isolation::serializable);
+            if (commit) {
+                unit.commit();
+            }
+        }
+        EXPECT_FALSE(read_locks(odbc::Isolation::usual));
+        EXPECT_TRUE(read_locks(odbc::Isolation::serializable));
+        session.connect_db();
+        EXPECT_FALSE(read_locks(odbc::Isolation::usual)) << "the connection back from the pool";
+    }
+}
+
 TEST_F(Odbc, ADroppedConnectionRollsBackItsOpenWork) {
     session.connect_db();
     auto unit = std::make_unique<Transaction>(session.conn);

@@ -1,0 +1,267 @@
+// The deletion against another session that writes drops at the same time: a drop that the
+// deletion removes keeps no entry and no link, and a drop that the other session commits
+// meanwhile is deleted whole or kept whole. Each moment is made to happen: the other session
+// writes from the deletion's statement observer, or holds its unit open until the deletion waits.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "database/connection_string.h"
+#include "database/db_error.h"
+#include "database/odbc.h"
+#include "maintenance/seed.h"
+#include "support/form1_fixture.h"
+
+namespace lootmaker {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string connection_string(const testing::TestDatabase& db) {
+    return make_connection_string(testing::TestDatabase::host(), db.name(),
+                                  testing::TestDatabase::user(), testing::TestDatabase::password());
+}
+
+// The statements of one generated drop as the generator writes them, in one unit.
+std::vector<std::string> drop_statements(int id, const std::string& name) {
+    const std::string n = std::to_string(id);
+    return {"INSERT INTO lootdrop (id,name) values (" + n + ",\"" + name + "\")",
+            "INSERT INTO lootdrop_entries values (" + n + ",701,1,1,10,0,127,1)",
+            "INSERT INTO lootdrop_entries values (" + n + ",702,1,1,10,0,127,1)",
+            "INSERT INTO loottable_entries values (40," + n + ",1,50,1,0)"};
+}
+
+// Another client of the database: a session of its own on a thread of its own, so that it can
+// wait for the deletion's locks while the deletion goes on. Its statements reach the program's
+// statement observer from that thread; the observers here act on the main thread's alone.
+class OtherWriter {
+  public:
+    explicit OtherWriter(const std::string& connection_string)
+        : connection_(connection_string),
+          id_(connection_.query("SELECT CONNECTION_ID()").rows.at(0).at(0).as_text()) {}
+    ~OtherWriter() { join(); }
+
+    // Writes the statements in one unit and commits it; with `commit_when_others_wait`, holds
+    // the unit open until another session waits for a lock.
+    void start(std::vector<std::string> statements, bool commit_when_others_wait = false) {
+        thread_ = std::thread([this, statements = std::move(statements), commit_when_others_wait] {
+            try {
+                connection_.begin();
+                const auto start = Clock::now();
+                for (const std::string& statement : statements) {
+                    connection_.execute(statement);
+                }
+                waited_ = Clock::now() - start;
+                written_ = true;
+                if (commit_when_others_wait) {
+                    // Sessions of this database only: other tests share the server.
+                    others_waited_ = wait_for(
+                        "SELECT COUNT(*) FROM information_schema.innodb_trx t JOIN "
+                        "information_schema.processlist p ON p.id=t.trx_mysql_thread_id WHERE "
+                        "p.db=DATABASE() AND t.trx_state='LOCK WAIT' AND "
+                        "t.trx_mysql_thread_id<>CONNECTION_ID()",
+                        connection_);
+                }
+                connection_.commit();
+            } catch (const std::exception& error) {
+                error_ = error.what();
+            }
+            done_ = true;
+        });
+    }
+
+    // Waits until this session waits for a lock or has ended its unit; true if it waited.
+    bool blocked_or_done(odbc::Connection& probe) {
+        return wait_for(
+            "SELECT COUNT(*) FROM information_schema.innodb_trx WHERE "
+            "trx_state='LOCK WAIT' AND trx_mysql_thread_id=" +
+                id_,
+            probe);
+    }
+
+    void join() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    bool done() const { return done_; }
+    // Its statements have run; its unit may still be open.
+    bool written() const { return written_; }
+    const std::string& id() const { return id_; }
+    const std::string& error() const { return error_; }
+    bool others_waited() const { return others_waited_; }
+    // How long its statements took, waits included.
+    Clock::duration statements_took() const { return waited_; }
+
+  private:
+    // Polls until the query counts a row (true) or the unit has ended (false); bounded.
+    bool wait_for(const std::string& query, odbc::Connection& on) {
+        const auto give_up = Clock::now() + 20s;
+        while (Clock::now() < give_up) {
+            if (on.query(query).rows.at(0).at(0).as_text() != "0") {
+                return true;
+            }
+            if (done_ && &on != &connection_) {
+                return false;
+            }
+            // The server renews its table of transactions only when it has gone unread for
+            // 0.1 s.
+            std::this_thread::sleep_for(150ms);
+        }
+        return false;
+    }
+
+    odbc::Connection connection_;
+    std::string id_;
+    std::thread thread_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> written_{false};
+    std::string error_;
+    bool others_waited_ = false;
+    Clock::duration waited_{};
+};
+
+// When the other session's drop comes.
+enum class When {
+    committed_before_the_read,
+    committing_while_the_read_waits,  // its unit is open when the read comes
+    between_the_read_and_the_deletion,
+    during_the_deletion,
+    after_the_commit,
+};
+
+struct RaceCase {
+    const char* name;
+    When when;
+    // The range's drop of the other session is there afterwards (else it went whole).
+    bool kept;
+    // The other session waited for the deletion.
+    bool waited;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DeletionRace : public testing::Form1Test, public ::testing::WithParamInterface<RaceCase> {
+  protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        testing::add_drop(*db, 11, "lvl_01-10_CUSTOM_armour", 40);
+        testing::add_drop(*db, 12, "lvl_01-10_CUSTOM_weapon", 40);
+        testing::add_drop(*db, 30, "lvl_21-30_CUSTOM_armour", 40);
+    }
+
+    // The drop's rows: 0 when it is gone whole, 4 when it is whole.
+    long long rows_of(int id) {
+        return db->scalar("SELECT COUNT(*) FROM lootdrop WHERE id=" + std::to_string(id)) +
+               testing::count_of(*db, "lootdrop_entries", id) +
+               testing::count_of(*db, "loottable_entries", id);
+    }
+
+    // Runs `write` from the program's observer, on the main thread, before the first statement
+    // that starts with `prefix`; `finish` runs after the click, before the observer goes.
+    void click_writing_before(const std::string& prefix, const std::function<void()>& write,
+                              const std::function<void()>& finish) {
+        const auto main = std::this_thread::get_id();
+        bool written = false;
+        bool inside = false;
+        odbc::set_statement_observer([&](std::string_view statement) {
+            if (std::this_thread::get_id() != main || inside || written ||
+                !statement.starts_with(prefix)) {
+                return;
+            }
+            inside = true;
+            write();
+            written = true;
+            inside = false;
+        });
+        click(form->Command1);
+        finish();
+        odbc::set_statement_observer({});
+        EXPECT_TRUE(written) << "no statement began with " << prefix;
+    }
+};
+
+TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
+    const RaceCase& c = GetParam();
+    OtherWriter range_writer(connection_string(*db));
+    OtherWriter other_range_writer(connection_string(*db));
+    odbc::Connection probe(connection_string(*db));
+    bool waited = false;
+    const auto join_both = [&] {
+        range_writer.join();
+        other_range_writer.join();
+    };
+    const auto write_both = [&] {
+        range_writer.start(drop_statements(50, "lvl_01-10_CUSTOM_Potions"));
+        other_range_writer.start(drop_statements(60, "lvl_11-20_CUSTOM_armour"));
+        waited = range_writer.blocked_or_done(probe);
+        other_range_writer.blocked_or_done(probe);
+    };
+
+    switch (c.when) {
+        case When::committed_before_the_read:
+            write_both();
+            range_writer.join();
+            other_range_writer.join();
+            click(form->Command1);
+            break;
+        case When::committing_while_the_read_waits:
+            range_writer.start(drop_statements(50, "lvl_01-10_CUSTOM_Potions"), true);
+            other_range_writer.start(drop_statements(60, "lvl_11-20_CUSTOM_armour"));
+            other_range_writer.join();
+            // Its unit holds the new drop, uncommitted, when the id read comes.
+            while (!range_writer.written() && !range_writer.done()) {
+                std::this_thread::sleep_for(1ms);
+            }
+            click(form->Command1);
+            range_writer.join();
+            EXPECT_TRUE(range_writer.others_waited()) << "the deletion never waited for it";
+            break;
+        case When::between_the_read_and_the_deletion:
+            click_writing_before("DELETE FROM lootdrop WHERE", write_both, join_both);
+            break;
+        case When::during_the_deletion:
+            click_writing_before("DELETE FROM loottable_entries", write_both, join_both);
+            break;
+        case When::after_the_commit:
+            click(form->Command1);
+            write_both();
+            break;
+    }
+    range_writer.join();
+    other_range_writer.join();
+    EXPECT_EQ(range_writer.error(), "");
+    EXPECT_EQ(other_range_writer.error(), "");
+    EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
+
+    EXPECT_EQ(waited, c.waited);
+    EXPECT_EQ(rows_of(50), c.kept ? 4 : 0);
+    EXPECT_EQ(rows_of(60), 4) << "another range's drop is untouched";
+    EXPECT_EQ(rows_of(11), 0);
+    EXPECT_EQ(rows_of(12), 0);
+    EXPECT_EQ(rows_of(30), 4);
+    EXPECT_EQ(testing::dangling_rows(*db), 0);
+}
+
+const RaceCase race_cases[] = {
+    {"CommittedBeforeTheRead", When::committed_before_the_read, false, false},
+    {"CommittingWhileTheReadWaits", When::committing_while_the_read_waits, false, false},
+    {"BetweenTheReadAndTheDeletion", When::between_the_read_and_the_deletion, true, true},
+    {"DuringTheDeletion", When::during_the_deletion, true, true},
+    {"AfterTheCommit", When::after_the_commit, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writer, DeletionRace, ::testing::ValuesIn(race_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lootmaker
