@@ -102,6 +102,9 @@ void repair_npcs_without_loot(DbSession& session, Progress& progress) {
         progress.status("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) + "/" +
                         npc_count);
         if (k > 1) {
+            // The committed unit lets go of its connection first, so that the pool hands the
+            // same one out again rather than keeping it idle.
+            unit.reset();
             session.connect_db();
             unit = std::make_unique<Transaction>(session.conn);
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include "database/db_session.h"
 #include "main_window/form1.h"
 #include "main_window/form1_layout.h"
+#include "platform/runtime.h"
 #include "private_server.h"
 #include "support/form1_fixture.h"
 
@@ -43,6 +45,11 @@ class ServerKilled : public testing::Form1Test {
         random_.seed(seed_);
         server_ = std::make_unique<PrivateServer>();
         Form1Test::SetUp();
+        // Notes how many statements had gone out when the program ended.
+        set_end_program_handler([this](int status) {
+            log->program_ends.push_back(status);
+            statements_at_end_ = killer_ != nullptr ? killer_->statements_seen() : -1;
+        });
         // Loot that was there before: no failure may touch it.
         db->exec("INSERT INTO lootdrop VALUES (1,'hand made')");
         db->exec("INSERT INTO lootdrop_entries VALUES (1,7,1,1,10,0,127,1),(1,8,1,1,10,0,127,1)");
@@ -67,11 +74,35 @@ class ServerKilled : public testing::Form1Test {
         std::cerr << "seed " << seed_ << ": kill after statement " << after << " + " << pause
                   << " us\n";
         ServerKiller killer(*server_, after, pause);
+        killer_ = &killer;
+        ::testing::internal::CaptureStderr();
         click(button);
-        const long seen = killer.statements_seen();
-        ASSERT_TRUE(killer.finish())
-            << "the command ended before the kill (" << seen << " statements); seed " << seed_;
+        told_ = ::testing::internal::GetCapturedStderr();
+        std::cerr << told_;
+        statements_sent_ = killer.statements_seen();
+        killer_ = nullptr;
+        ASSERT_TRUE(killer.finish()) << "the command ended before the kill (" << statements_sent_
+                                     << " statements); seed " << seed_;
         server_->restart();
+    }
+
+    // What must hold on either way out of a killed command. After a run-time error only the
+    // command ended: its controls are back at rest (`window_at_rest` checks them) and standard
+    // error holds nothing of the program's. After the connection message the program ended
+    // there: no statement went out after it, and standard error told the operator why, once.
+    void expect_the_end(const std::function<void()>& window_at_rest) {
+        const std::vector<std::string> told = testing::program_lines(told_);
+        if (program_ended()) {
+            EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
+            EXPECT_EQ(log->program_ends, std::vector<int>{1});
+            EXPECT_EQ(statements_sent_, statements_at_end_) << "statements after the end";
+            ASSERT_EQ(told.size(), 1u) << told_;
+            EXPECT_NE(told[0].find("the database connection failed: SQLSTATE "), std::string::npos)
+                << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << told_;
+            window_at_rest();
+        }
     }
 
     // One message: a run-time error that ended the command, or the connection message with the
@@ -113,6 +144,10 @@ class ServerKilled : public testing::Form1Test {
     std::uint64_t seed_ = 0;
     std::mt19937_64 random_;
     std::unique_ptr<PrivateServer> server_;
+    ServerKiller* killer_ = nullptr;
+    std::string told_;
+    long statements_sent_ = 0;
+    long statements_at_end_ = -1;
 };
 
 // The server is gone before the program's first command: no connection was ever made.
@@ -163,11 +198,11 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     expect_nothing_dangling();
     const long long made = count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     EXPECT_LT(made, npc_count);
-    if (!program_ended()) {
+    expect_the_end([&] {
         EXPECT_TRUE(form->Command2->isEnabled());
         EXPECT_TRUE(form->Command3->isEnabled());
         EXPECT_EQ(form->lx->caption(), ">Ready");
-    }
+    });
 
     // The server is back: the same program generates again without a restart of its own, or
     // the program started again after its end does.
@@ -211,9 +246,7 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     EXPECT_EQ(testing::broken_drops(*db, "lvl%", per_drop), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
-    if (!program_ended()) {
-        EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
-    }
+    expect_the_end([&] { EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption); });
 
     go_on();
     click(form->Command1);
@@ -265,10 +298,10 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     expect_repair_whole();
     EXPECT_GT(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     EXPECT_EQ(count("SELECT loottable_id FROM npc_types WHERE id=9000"), 9000);
-    if (!program_ended()) {
+    expect_the_end([&] {
         EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
-        ASSERT_TRUE(form->Command4->isEnabled());
-    }
+        EXPECT_TRUE(form->Command4->isEnabled());
+    });
 
     go_on();
     click(form->Command4);
