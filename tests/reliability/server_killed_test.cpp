@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +75,15 @@ class ServerKilled : public testing::Form1Test {
         std::cerr << "seed " << seed_ << ": kill after statement " << after << " + " << pause
                   << " us\n";
         ServerKiller killer(*server_, after, pause);
+        click_watched(button, killer);
+        ASSERT_TRUE(killer.finish()) << "the command ended before the kill (" << statements_sent_
+                                     << " statements); seed " << seed_;
+        server_->restart();
+    }
+
+    // Clicks the button while `killer` counts its statements, keeping what went to standard
+    // error.
+    void click_watched(QAbstractButton* button, ServerKiller& killer) {
         killer_ = &killer;
         ::testing::internal::CaptureStderr();
         click(button);
@@ -81,9 +91,6 @@ class ServerKilled : public testing::Form1Test {
         std::cerr << told_;
         statements_sent_ = killer.statements_seen();
         killer_ = nullptr;
-        ASSERT_TRUE(killer.finish()) << "the command ended before the kill (" << statements_sent_
-                                     << " statements); seed " << seed_;
-        server_->restart();
     }
 
     // What must hold on either way out of a killed command. After a run-time error only the
@@ -153,9 +160,13 @@ class ServerKilled : public testing::Form1Test {
 // The server is gone before the program's first command: no connection was ever made.
 TEST_F(ServerKilled, BeforeTheFirstCommandTheProgramEndsWithTheConnectionMessage) {
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    click(form->Command3);
-    EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
-    EXPECT_EQ(log->program_ends, std::vector<int>{1});
+    {
+        ServerKiller counter(*server_, std::numeric_limits<long>::max(), 0);
+        click_watched(form->Command3, counter);
+        EXPECT_FALSE(counter.finish());
+    }
+    ASSERT_TRUE(program_ended());
+    expect_the_end([] {});
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     expect_nothing_dangling();
 }

@@ -146,7 +146,8 @@ TEST_F(Stalls, AServerGoneBetweenTwoCommandsGivesTheConnectionMessage) {
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
     const std::vector<std::string> reasons = testing::program_lines(told);
     ASSERT_EQ(reasons.size(), 1u) << told;
-    EXPECT_NE(reasons[0].find("Can't connect"), std::string::npos) << reasons[0];
+    EXPECT_NE(reasons[0].find("the database connection failed: SQLSTATE "), std::string::npos)
+        << reasons[0];
 
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     EXPECT_EQ(generated(), 0);
