@@ -56,7 +56,9 @@ class OtherWriter {
                 connection_.begin();
                 const auto start = Clock::now();
                 for (const std::string& statement : statements) {
+                    const auto before = Clock::now();
                     connection_.execute(statement);
+                    took_.emplace_back(statement, Clock::now() - before);
                 }
                 waited_ = Clock::now() - start;
                 written_ = true;
@@ -97,8 +99,9 @@ class OtherWriter {
     const std::string& id() const { return id_; }
     const std::string& error() const { return error_; }
     bool others_waited() const { return others_waited_; }
-    // How long its statements took, waits included.
+    // How long its statements took, waits included, all and each.
     Clock::duration statements_took() const { return waited_; }
+    const std::vector<std::pair<std::string, Clock::duration>>& each_took() const { return took_; }
 
   private:
     // Polls until the query counts a row (true) or the unit has ended (false); bounded.
@@ -126,6 +129,7 @@ class OtherWriter {
     std::string error_;
     bool others_waited_ = false;
     Clock::duration waited_{};
+    std::vector<std::pair<std::string, Clock::duration>> took_;
 };
 
 // When the other session's drop comes.
@@ -262,6 +266,89 @@ const RaceCase race_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Writer, DeletionRace, ::testing::ValuesIn(race_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What another writer sees while a large deletion runs: a generator-style unit of the same range
+// and one of another range start when the deletion has deleted the drops by name and works
+// through their entries. Both wait until the deletion commits, then stand whole. The waits are
+// printed, not asserted: they depend on the machine.
+class DeletionUnderLoad : public testing::Form1Test {};
+
+TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
+    constexpr int drops = 10'000;
+    const std::string n = std::to_string(drops);
+    db->exec_all({
+        "INSERT INTO lootdrop SELECT seq, 'lvl_01-10_CUSTOM_armour' FROM seq_1_to_" + n,
+        "INSERT INTO lootdrop_entries SELECT d.seq, 700 + i.seq, 1, 1, 10, 0, 127, 1 FROM "
+        "seq_1_to_" +
+            n + " d, seq_1_to_5 i",
+        "INSERT INTO loottable_entries SELECT 40, seq, 1, 50, 1, 0 FROM seq_1_to_" + n,
+        "INSERT INTO lootdrop VALUES (20001, 'lvl_21-30_CUSTOM_armour')",
+    });
+    const auto generator_unit = [](int id, const std::string& name) {
+        std::vector<std::string> statements = {"SELECT MAX(id) FROM lootdrop"};
+        for (const std::string& statement : drop_statements(id, name)) {
+            statements.push_back(statement);
+        }
+        return statements;
+    };
+    OtherWriter same_range(connection_string(*db));
+    OtherWriter other_range(connection_string(*db));
+    odbc::Connection probe(connection_string(*db));
+    const std::string lock_wait_timeout =
+        probe.query("SELECT @@innodb_lock_wait_timeout").rows.at(0).at(0).as_text();
+
+    const auto main = std::this_thread::get_id();
+    bool started = false;
+    Clock::time_point writers_start;
+    Clock::time_point last_statement;
+    odbc::set_statement_observer([&](std::string_view statement) {
+        if (std::this_thread::get_id() != main) {
+            return;
+        }
+        last_statement = Clock::now();
+        if (started || !statement.starts_with("DELETE FROM lootdrop_entries")) {
+            return;
+        }
+        started = true;
+        writers_start = Clock::now();
+        same_range.start(generator_unit(30001, "lvl_01-10_CUSTOM_weapon"));
+        other_range.start(generator_unit(30002, "lvl_11-20_CUSTOM_weapon"));
+    });
+    const auto click_start = Clock::now();
+    click(form->Command1);
+    const auto deletion_end = Clock::now();
+    same_range.join();
+    other_range.join();
+    odbc::set_statement_observer({});
+
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
+    EXPECT_EQ(same_range.error(), "");
+    EXPECT_EQ(other_range.error(), "");
+    EXPECT_EQ(db->column("SELECT id FROM lootdrop ORDER BY id"),
+              (std::vector<std::string>{"20001", "30001", "30002"}));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries"), 4);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loottable_entries"), 2);
+    EXPECT_EQ(testing::dangling_rows(*db), 0);
+
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto ms = [](Clock::duration d) { return duration_cast<milliseconds>(d).count(); };
+    std::cerr << "deletion of " << drops << " drops: " << ms(deletion_end - click_start)
+              << " ms; writers started " << ms(writers_start - click_start)
+              << " ms in, the deletion's last statement went out "
+              << ms(last_statement - writers_start) << " ms after that; innodb_lock_wait_timeout "
+              << lock_wait_timeout << " s\n";
+    for (const OtherWriter* writer : {&same_range, &other_range}) {
+        std::cerr << (writer == &same_range ? "same range" : "other range")
+                  << " writer: " << ms(writer->statements_took()) << " ms in all;";
+        for (const auto& [statement, took] : writer->each_took()) {
+            std::cerr << " [" << statement.substr(0, statement.find(" values")) << ": " << ms(took)
+                      << " ms]";
+        }
+        std::cerr << "\n";
+    }
+}
 
 }  // namespace
 }  // namespace lootmaker
