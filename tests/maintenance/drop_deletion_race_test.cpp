@@ -63,13 +63,7 @@ class OtherWriter {
                 waited_ = Clock::now() - start;
                 written_ = true;
                 if (commit_when_others_wait) {
-                    // Sessions of this database only: other tests share the server.
-                    others_waited_ = wait_for(
-                        "SELECT COUNT(*) FROM information_schema.innodb_trx t JOIN "
-                        "information_schema.processlist p ON p.id=t.trx_mysql_thread_id WHERE "
-                        "p.db=DATABASE() AND t.trx_state='LOCK WAIT' AND "
-                        "t.trx_mysql_thread_id<>CONNECTION_ID()",
-                        connection_);
+                    others_waited_ = wait_until([&] { return another_session_waits(); });
                 }
                 connection_.commit();
             } catch (const std::exception& error) {
@@ -81,11 +75,7 @@ class OtherWriter {
 
     // Waits until this session waits for a lock or has ended its unit; true if it waited.
     bool blocked_or_done(odbc::Connection& probe) {
-        return wait_for(
-            "SELECT COUNT(*) FROM information_schema.innodb_trx WHERE "
-            "trx_state='LOCK WAIT' AND trx_mysql_thread_id=" +
-                id_,
-            probe);
+        return wait_until([&] { return waits_for_a_lock(probe, id_); });
     }
 
     void join() {
@@ -104,19 +94,48 @@ class OtherWriter {
     const std::vector<std::pair<std::string, Clock::duration>>& each_took() const { return took_; }
 
   private:
-    // Polls until the query counts a row (true) or the unit has ended (false); bounded.
-    bool wait_for(const std::string& query, odbc::Connection& on) {
-        const auto give_up = Clock::now() + 20s;
-        while (Clock::now() < give_up) {
-            if (on.query(query).rows.at(0).at(0).as_text() != "0") {
+    // Whether the session waits for a lock now, from the engine's live status. Its transaction
+    // tables in information_schema are a cache that is renewed only when it has gone unread for
+    // 0.1 s, which tests polling at the same time keep from happening.
+    static bool waits_for_a_lock(odbc::Connection& probe, const std::string& session) {
+        const std::string status =
+            probe.query("SHOW ENGINE INNODB STATUS").rows.at(0).at(2).as_text();
+        const std::size_t at = status.find("MariaDB thread id " + session + ",");
+        if (at == std::string::npos) {
+            return false;
+        }
+        const std::size_t transaction = status.rfind("---TRANSACTION", at);
+        return transaction != std::string::npos && status.find("LOCK WAIT", transaction) < at;
+    }
+
+    // Another session of this database waits for a lock (other tests share the server).
+    bool another_session_waits() {
+        for (const auto& row :
+             connection_
+                 .query("SELECT id FROM information_schema.processlist WHERE db=DATABASE() AND "
+                        "id<>CONNECTION_ID()")
+                 .rows) {
+            if (waits_for_a_lock(connection_, row.at(0).as_text())) {
                 return true;
             }
-            if (done_ && &on != &connection_) {
+        }
+        return false;
+    }
+
+    // Polls until `holds` (true) or, when another thread asks, until the unit has ended (false);
+    // bounded.
+    template <typename Holds>
+    bool wait_until(Holds holds) {
+        const bool own_thread = std::this_thread::get_id() == thread_.get_id();
+        const auto give_up = Clock::now() + 20s;
+        while (Clock::now() < give_up) {
+            if (holds()) {
+                return true;
+            }
+            if (done_ && !own_thread) {
                 return false;
             }
-            // The server renews its table of transactions only when it has gone unread for
-            // 0.1 s.
-            std::this_thread::sleep_for(150ms);
+            std::this_thread::sleep_for(5ms);
         }
         return false;
     }
