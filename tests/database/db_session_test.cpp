@@ -135,10 +135,13 @@ TEST_F(OpenQuery, AFailedConnectionTellsWhyOnStandardErrorWithoutThePassword) {
         for (const std::string& part : c.told) {
             EXPECT_NE(told.find(part), std::string::npos) << c.name << ": " << told;
         }
+        // The server writes some names back in lower case.
         for (const std::string& hidden :
-             {secret, std::string("PWD="), std::string("DRIVER="), TestDatabase::password()}) {
-            EXPECT_EQ(told.find(hidden), std::string::npos) << c.name << ": " << told;
+             {secret, std::string("DRIVER="), TestDatabase::password()}) {
+            EXPECT_EQ(lower_case(told).find(lower_case(hidden)), std::string::npos)
+                << c.name << ": " << told;
         }
+        EXPECT_EQ(told.find("PWD="), std::string::npos) << c.name << ": " << told;
     }
 }
 
