@@ -16,7 +16,7 @@
 #include "database/db_error.h"
 #include "database/odbc.h"
 #include "maintenance/seed.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -173,10 +173,11 @@ void PrintTo(const RaceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DeletionRace : public testing::Form1Test, public ::testing::WithParamInterface<RaceCase> {
+class DeletionRace : public testing::MainWindowTest,
+                     public ::testing::WithParamInterface<RaceCase> {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         testing::add_drop(*db, 11, "lvl_01-10_CUSTOM_armour", 40);
         testing::add_drop(*db, 12, "lvl_01-10_CUSTOM_weapon", 40);
         testing::add_drop(*db, 30, "lvl_21-30_CUSTOM_armour", 40);
@@ -206,7 +207,7 @@ class DeletionRace : public testing::Form1Test, public ::testing::WithParamInter
             written = true;
             inside = false;
         });
-        click(form->Command1);
+        click(form->delete_button);
         finish();
         odbc::set_statement_observer({});
         EXPECT_TRUE(written) << "no statement began with " << prefix;
@@ -235,7 +236,7 @@ TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
             write_both();
             range_writer.join();
             other_range_writer.join();
-            click(form->Command1);
+            click(form->delete_button);
             break;
         case When::committing_while_the_read_waits:
             range_writer.start(drop_statements(50, "lvl_01-10_CUSTOM_Potions"), true);
@@ -245,7 +246,7 @@ TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
             while (!range_writer.written() && !range_writer.done()) {
                 std::this_thread::sleep_for(1ms);
             }
-            click(form->Command1);
+            click(form->delete_button);
             range_writer.join();
             EXPECT_TRUE(range_writer.others_waited()) << "the deletion never waited for it";
             break;
@@ -256,7 +257,7 @@ TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
             click_writing_before("DELETE FROM loottable_entries", write_both, join_both);
             break;
         case When::after_the_commit:
-            click(form->Command1);
+            click(form->delete_button);
             write_both();
             break;
     }
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Writer, DeletionRace, ::testing::ValuesIn(race_cases),
 // and one of another range start when the deletion has deleted the drops by name and works
 // through their entries. Both wait until the deletion commits, then stand whole. The waits are
 // printed, not asserted: they depend on the machine.
-class DeletionUnderLoad : public testing::Form1Test {};
+class DeletionUnderLoad : public testing::MainWindowTest {};
 
 TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
     constexpr int drops = 10'000;
@@ -334,7 +335,7 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
         other_range.start(generator_unit(30002, "lvl_11-20_CUSTOM_weapon"));
     });
     const auto click_start = Clock::now();
-    click(form->Command1);
+    click(form->delete_button);
     const auto deletion_end = Clock::now();
     same_range.join();
     other_range.join();
