@@ -57,7 +57,7 @@ void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
         return;  // a broken connection is not kept
     }
     // Nor one whose server went away: handed out again unasked, it would fail every command.
-    if (link->lost()) {
+    if (!link->reusable()) {
         return;
     }
     Pool& p = pool();
@@ -98,8 +98,8 @@ void DbConnection::close() {
     release(key_, std::move(link_));
 }
 
-void DbConnection::begin() {
-    link().begin();
+void DbConnection::begin(odbc::Isolation isolation) {
+    link().begin(isolation);
 }
 void DbConnection::commit() {
     link().commit();
@@ -116,9 +116,9 @@ std::size_t idle_pooled_connections() {
     return pool().idle.size();
 }
 
-Transaction::Transaction(std::shared_ptr<DbConnection> connection)
+Transaction::Transaction(std::shared_ptr<DbConnection> connection, odbc::Isolation isolation)
     : connection_(std::move(connection)) {
-    connection_->begin();
+    connection_->begin(isolation);
 }
 
 Transaction::~Transaction() {

@@ -23,7 +23,7 @@ class DbConnection {
     void close();
     bool is_open() const { return link_ != nullptr; }
 
-    void begin();
+    void begin(odbc::Isolation isolation = odbc::Isolation::usual);
     void commit();
     void rollback();
 
@@ -41,7 +41,8 @@ std::size_t idle_pooled_connections();
 // Rolls back a connection's open unit of work unless it was committed.
 class Transaction {
   public:
-    explicit Transaction(std::shared_ptr<DbConnection> connection);
+    explicit Transaction(std::shared_ptr<DbConnection> connection,
+                         odbc::Isolation isolation = odbc::Isolation::usual);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

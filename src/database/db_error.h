@@ -4,6 +4,10 @@
 
 namespace lootmaker {
 
+// A text that holds a NUL character, refused before it reaches the driver (ADO's number for an
+// argument that is out of its acceptable range).
+inline constexpr long statement_with_nul = 3001;
+
 class DbError : public AppError {
   public:
     DbError(long number, std::string description, std::string sqlstate)

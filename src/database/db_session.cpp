@@ -1,6 +1,8 @@
 #include "database/db_session.h"
 
+#include "database/connection_report.h"
 #include "database/connection_string.h"
+#include "database/db_error.h"
 #include "platform/app_error.h"
 
 namespace lootmaker {
@@ -9,9 +11,12 @@ void DbSession::connect_db() {
     // The old connection goes first, so that the pool can hand it out again.
     conn.reset();
     rs = Recordset();
+    const std::string connection_string = make_connection_string(host, database, user, password);
     try {
-        conn =
-            std::make_shared<DbConnection>(make_connection_string(host, database, user, password));
+        conn = std::make_shared<DbConnection>(connection_string);
+    } catch (const DbError& error) {
+        report_connection_failure(error, password, connection_string);
+        throw FatalError(connection_failed_message);
     } catch (const AppError&) {
         throw FatalError(connection_failed_message);
     }
@@ -19,6 +24,10 @@ void DbSession::connect_db() {
 
 std::int32_t DbSession::open_query(const std::string& query) {
     connect_db();
+    return open_query_on_conn(query);
+}
+
+std::int32_t DbSession::open_query_on_conn(const std::string& query) {
     try {
         rs.open(query, *conn);
         record_count = static_cast<std::int32_t>(rs.record_count());

@@ -42,6 +42,9 @@ struct DbSession {
     // connect_db, then opens query on rs and gives record_count: the number of rows, or -1 when
     // the server refused the query, which leaves rs closed and last_query_error saying why.
     std::int32_t open_query(const std::string& query);
+    // open_query on the present conn, without connecting first: for a query that must run in
+    // the unit of work already begun on it.
+    std::int32_t open_query_on_conn(const std::string& query);
 };
 
 // The shared instance; tests start afresh by assigning a new one.

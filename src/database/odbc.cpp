@@ -39,6 +39,19 @@ bool ok(SQLRETURN rc) {
     throw DbError(0, fallback, "HY000");
 }
 
+// The driver reads statement text only up to its first NUL, whatever length it is given: the rest
+// would be dropped without a word and a shorter statement run in its place. The server itself
+// refuses a NUL outside a literal, so such a text is refused here as the server would refuse it.
+void refuse_nul(std::string_view text) {
+    const std::size_t at = text.find('\0');
+    if (at != std::string_view::npos) {
+        throw DbError(statement_with_nul,
+                      "The statement holds a NUL character at position " + std::to_string(at + 1) +
+                          " and was not sent: the driver would end it there",
+                      "42000");
+    }
+}
+
 SQLHENV environment() {
     static SQLHENV env = [] {
         SQLHENV handle = SQL_NULL_HENV;
@@ -64,6 +77,7 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
 
     void exec(std::string_view sql) {
+        refuse_nul(sql);
         const SQLRETURN rc =
             SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                           static_cast<SQLINTEGER>(sql.size()));
@@ -72,6 +86,7 @@ class Statement {
         }
     }
     void prepare(std::string_view sql) {
+        refuse_nul(sql);
         if (!ok(SQLPrepare(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                            static_cast<SQLINTEGER>(sql.size())))) {
             fail("The statement failed");
@@ -341,6 +356,11 @@ Connection::Connection(const std::string& connection_string)
     SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(limits().connect.count()), 0);
     std::string in = driver_connection_string(connection_string);
+    if (in.find('\0') != std::string::npos) {
+        // Nothing of the string goes into the error: it holds the password.
+        throw DbError(statement_with_nul,
+                      "The connection settings hold a NUL character and were not used", "HY000");
+    }
     SQLCHAR out[2048];
     SQLSMALLINT out_length = 0;
     // Null-terminated: the length parameter has 16 bits and would cut a longer string.
@@ -421,8 +441,18 @@ Connection::Result Connection::query(const BoundQuery& query) {
 }
 
 // Transactions are plain statements, so the connection's autocommit setting never changes.
-void Connection::begin() {
-    on_server([&] { handles_->direct_statement().exec("START TRANSACTION"); });
+void Connection::begin(Isolation isolation) {
+    on_server([&] {
+        Statement& statement = handles_->direct_statement();
+        if (isolation == Isolation::serializable) {
+            // For the next transaction only: the connection goes back to the pool with the
+            // session's own level.
+            level_pending_ = true;
+            statement.exec("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+        }
+        statement.exec("START TRANSACTION");
+        level_pending_ = false;
+    });
     in_transaction_ = true;
 }
 

@@ -19,6 +19,10 @@ namespace odbc {
 
 struct Handles;
 
+// How a unit of work isolates itself: the session's usual level, or serializable, under which
+// its plain reads lock what they read (and the gaps between) until it ends.
+enum class Isolation { usual, serializable };
+
 // One open server connection; the handles are freed when it goes.
 class Connection {
   public:
@@ -40,10 +44,13 @@ class Connection {
     // first use and kept for the connection; the statement observer gets the query's text().
     Result query(const BoundQuery& query);
 
-    void begin();
+    void begin(Isolation isolation = Isolation::usual);
     void commit();
     void rollback();
     bool in_transaction() const { return in_transaction_; }
+    // False when the connection must not be handed out again: its server is gone, or a level
+    // meant for one unit of work is still waiting for that unit to start.
+    bool reusable() const { return !lost_ && !level_pending_; }
     // False once the driver knows the server connection is gone.
     bool alive() const;
     // True once a call failed because the server connection was lost; it never comes back.
@@ -59,6 +66,7 @@ class Connection {
     std::unique_ptr<Handles> handles_;
     bool in_transaction_ = false;
     bool lost_ = false;
+    bool level_pending_ = false;
     std::chrono::steady_clock::time_point last_used_;
 };
 

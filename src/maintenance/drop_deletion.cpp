@@ -14,8 +14,13 @@ void delete_generated_drops(const LootState& loot, DbSession& session) {
     const std::string& high = loot.level_high;
     std::string& sql = session.sql;
     session.connect_db();
+    // All or nothing, from the id read on and on one connection: no entry or link may outlive
+    // its drop. Serializable, the id read locks the range it reads in the name index, gaps
+    // included, so a drop that another session adds to the range meanwhile waits for the end of
+    // the unit and stays whole, and every drop that the pattern deletes is one whose id was read.
+    Transaction transaction(session.conn, odbc::Isolation::serializable);
     sql = maintenance_sql::deletion_id_query(low, high);
-    session.open_query(sql);
+    session.open_query_on_conn(sql);
 
     // A refused id query leaves rs closed; the row count then fails before anything goes.
     Recordset& rs = session.rs;
@@ -28,8 +33,6 @@ void delete_generated_drops(const LootState& loot, DbSession& session) {
     }
     rs.close();
 
-    // All or nothing: no entry or link may outlive its drop.
-    Transaction transaction(session.conn);
     sql = maintenance_sql::deletion_of_drops(low, high);
     session.conn->execute(sql);
     for (const std::string& id : ids) {

@@ -1,6 +1,7 @@
 #include "maintenance/loot_repair.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,10 @@ std::vector<Value> read_candidate_items(DbSession& session) {
 
 // The new ids are checked against the 32-bit range as the generator's are: a server that is
 // not strict would clip a larger one and leave entries and links pointing at another row.
+// Runs in the unit of work begun on the session's conn.
 std::int32_t insert_repair_drop(DbSession& session, const std::vector<std::int32_t>& drawn) {
-    session.connect_db();
     std::string& sql = session.sql;
     DbConnection& conn = *session.conn;
-    Transaction transaction(session.conn);
     const std::int32_t drop_id =
         round_to_int32(next_id(session, maintenance_sql::largest_lootdrop_id_query));
     const std::string drop = number_to_text(drop_id);
@@ -62,15 +62,13 @@ std::int32_t insert_repair_drop(DbSession& session, const std::vector<std::int32
         sql = maintenance_sql::repair_drop_entry_insert(drop, number_to_text(item));
         conn.execute(sql);
     }
-    transaction.commit();
     return drop_id;
 }
 
+// Runs in the unit of work begun on the session's conn.
 void give_loot_table(DbSession& session, std::int32_t npc_id, std::int32_t drop_id) {
-    session.connect_db();
     std::string& sql = session.sql;
     DbConnection& conn = *session.conn;
-    Transaction transaction(session.conn);
     const std::string table = number_to_text(
         round_to_int32(next_id(session, maintenance_sql::largest_loottable_id_query)));
     sql = maintenance_sql::repair_table_insert(table);
@@ -79,7 +77,6 @@ void give_loot_table(DbSession& session, std::int32_t npc_id, std::int32_t drop_
     conn.execute(sql);
     sql = maintenance_sql::repair_npc_update(table, number_to_text(npc_id));
     conn.execute(sql);
-    transaction.commit();
 }
 
 }  // namespace
@@ -91,13 +88,31 @@ void repair_npcs_without_loot(DbSession& session, Progress& progress) {
         throw Refusal(no_candidate_message);
     }
 
-    const std::int32_t drop_id = insert_repair_drop(session, draw_repair_items(item_ids));
+    const std::vector<std::int32_t> drawn = draw_repair_items(item_ids);
+
+    // The repair drop lasts only together with the first NPC that it serves, in that NPC's unit
+    // on the same connection: a repair that fails before any NPC is whole leaves no drop that
+    // nothing links. With no NPC to serve, the drop is a unit of its own.
+    session.connect_db();
+    auto unit = std::make_unique<Transaction>(session.conn);
+    const std::int32_t drop_id = insert_repair_drop(session, drawn);
 
     const std::string npc_count = number_to_text(static_cast<std::int64_t>(npc_ids.size()));
     for (std::size_t k = 1; k <= npc_ids.size(); ++k) {
         progress.status("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) + "/" +
                         npc_count);
+        if (k > 1) {
+            // The committed unit lets go of its connection first, so that the pool hands the
+            // same one out again rather than keeping it idle.
+            unit.reset();
+            session.connect_db();
+            unit = std::make_unique<Transaction>(session.conn);
+        }
         give_loot_table(session, npc_ids[k - 1], drop_id);
+        unit->commit();
+    }
+    if (npc_ids.empty()) {
+        unit->commit();
     }
 }
 

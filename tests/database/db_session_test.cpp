@@ -1,6 +1,16 @@
 #include "database/db_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <vector>
 
 #include "database/db_ini.h"
 #include "platform/app_error.h"
@@ -11,6 +21,12 @@ namespace lootmaker {
 namespace {
 
 using testing::TestDatabase;
+
+std::string lower_case(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 class OpenQuery : public ::testing::Test {
   protected:
@@ -69,6 +85,110 @@ TEST_F(OpenQuery, RefusedLoginIsFatal) {
 TEST_F(OpenQuery, MissingDatabaseIsFatal) {
     session.database = "no_such_database_here";
     EXPECT_THROW(session.connect_db(), FatalError);
+}
+
+// The message box says the same for every failed connection; standard error says why, in one
+// line with the driver's own words, and never shows the password, even where the driver's text
+// repeats it (here through a user or database named like it).
+TEST_F(OpenQuery, AFailedConnectionTellsWhyOnStandardErrorWithoutThePassword) {
+    const std::string secret = "Qx7-distinct-secret-91";
+    struct Case {
+        const char* name;
+        std::function<void(DbSession&)> setup;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"wrong password",
+         [&](DbSession& s) { s.password = secret; },
+         {"SQLSTATE 28000", "native error 1045", "Access denied"}},
+        {"user named like the password",
+         [&](DbSession& s) {
+             s.user = secret;
+             s.password = secret;
+         },
+         {"SQLSTATE 28000", "Access denied for user '***'"}},
+        {"database named like the password",
+         [&](DbSession& s) { s.database = s.password + ";PWD=" + s.password; },
+         {"native error 1049", "Unknown database '***;pwd=***'"}},
+        {"server down",
+         [&](DbSession& s) {
+             s.host = "127.0.0.1;PORT=1";
+             s.password = secret;
+         },
+         {"native error 2002", "Can't connect"}},
+    };
+    for (const Case& c : cases) {
+        testing::reset_shared_state();
+        read_db_ini();
+        c.setup(session);
+        ::testing::internal::CaptureStderr();
+        try {
+            session.connect_db();
+            ADD_FAILURE() << c.name << ": connected";
+        } catch (const FatalError& fatal) {
+            EXPECT_EQ(fatal.message(), connection_failed_message) << c.name;
+        }
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.rfind("lootmaker: ", 0), 0u) << c.name << ": " << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.name << ": " << told;
+        EXPECT_EQ(told.back(), '\n') << c.name;
+        for (const std::string& part : c.told) {
+            EXPECT_NE(told.find(part), std::string::npos) << c.name << ": " << told;
+        }
+        // The server writes some names back in lower case.
+        for (const std::string& hidden :
+             {secret, std::string("DRIVER="), TestDatabase::password()}) {
+            EXPECT_EQ(lower_case(told).find(lower_case(hidden)), std::string::npos)
+                << c.name << ": " << told;
+        }
+        EXPECT_EQ(told.find("PWD="), std::string::npos) << c.name << ": " << told;
+    }
+}
+
+// The driver manager reads where its drivers are registered once per process, so the missing
+// driver is met in a process of its own that has made no connection before.
+TEST(MissingDriver, StandardErrorNamesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string secret = "Qx7-distinct-secret-92";
+    const auto connect_without_drivers = [&] {
+        char directory[] = "/tmp/lootmaker-no-drivers.XXXXXX";
+        if (mkdtemp(directory) == nullptr || setenv("ODBCSYSINI", directory, 1) != 0) {
+            std::exit(2);
+        }
+        DbSession without;
+        without.host = "127.0.0.1";
+        without.database = "game";
+        without.user = "loot";
+        without.password = secret;
+        try {
+            without.connect_db();
+        } catch (const FatalError& fatal) {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory, ignored);
+            std::exit(fatal.message() == connection_failed_message ? 0 : 3);
+        }
+        std::exit(4);
+    };
+    // The test program's own start may write lines before it (Qt's notes).
+    const auto program_lines = [](const std::string& told) {
+        std::vector<std::string> lines;
+        std::istringstream in(told);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("lootmaker", 0) == 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    EXPECT_EXIT(connect_without_drivers(), ::testing::ExitedWithCode(0),
+                ::testing::AllOf(
+                    ::testing::ResultOf(program_lines,
+                                        ::testing::ElementsAre(::testing::AllOf(
+                                            ::testing::StartsWith("lootmaker: "),
+                                            ::testing::HasSubstr("Can't open lib 'MySQL ODBC 3.51 "
+                                                                 "Driver' : file not found")))),
+                    ::testing::Not(::testing::HasSubstr(secret)),
+                    ::testing::Not(::testing::HasSubstr("DRIVER="))));
 }
 
 TEST_F(OpenQuery, ConnectDbReplacesTheRecordsetWithAnUnopenedOne) {

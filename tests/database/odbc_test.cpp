@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "database/connection_string.h"
 #include "database/db_error.h"
 #include "database/db_session.h"
@@ -115,6 +117,86 @@ TEST_F(Odbc, StackedStatementsAreRefused) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM items"), 1);
 }
 
+// The driver reads a statement only up to a NUL, whatever length it is given, and would run the
+// shorter statement in its place; the server refuses a NUL outside a literal. Such a text is
+// refused whole, as the server would refuse it, on every way to the server, and is never cut.
+TEST_F(Odbc, TextWithANulIsRefusedWholeAndNeverCut) {
+    using namespace std::string_literals;
+    db.exec("INSERT INTO items (id, itemtype, name) VALUES (1, 10, 'a'), (2, 10, 'b')");
+    session.connect_db();
+    StatementLog log;
+    const std::string count = "SELECT COUNT(id) FROM items WHERE 1=1\0 AND 1=0"s;
+    const std::string literal = "SELECT COUNT(id) FROM items WHERE name<>'a\0b'"s;
+    const std::string deletion = "DELETE FROM items WHERE id=1\0 AND 1=0"s;
+    const auto expect_refused = [](const std::function<void()>& call, const std::string& text) {
+        try {
+            call();
+            ADD_FAILURE() << "sent: " << text;
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), statement_with_nul);
+            EXPECT_EQ(error.sqlstate(), "42000");
+            EXPECT_FALSE(error.connection_lost());
+            EXPECT_NE(error.description().find("NUL"), std::string::npos) << error.description();
+        }
+    };
+    // Three times each: a query that comes again runs prepared.
+    for (int run = 0; run < 3; ++run) {
+        for (const std::string& query : {count, literal}) {
+            expect_refused([&] { session.rs.open(query, *session.conn); }, query);
+            EXPECT_FALSE(session.rs.is_open());
+        }
+        expect_refused([&] { session.conn->execute(deletion); }, deletion);
+        expect_refused(
+            [&] {
+                session.conn->query(BoundQuery{count + " AND name=?", {"a"}});
+            },
+            count);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM items"), 2);
+    // The observer saw each text whole, as it would have gone out.
+    ASSERT_FALSE(log.statements.empty());
+    EXPECT_EQ(log.statements.front(), count);
+    EXPECT_EQ(log.statements[2], deletion);
+    // The connection is as good as before.
+    session.rs.open("SELECT COUNT(id) FROM items WHERE 1=1 AND 1=0", *session.conn);
+    EXPECT_EQ(session.rs.field(0).as_text(), "0");
+}
+
+// A bound value is no statement text: it goes to the server by its length, a NUL and all.
+TEST_F(Odbc, ABoundValueKeepsItsNul) {
+    using namespace std::string_literals;
+    db.exec("INSERT INTO lootdrop VALUES (1, 'lvl')");
+    session.connect_db();
+    const auto count_named = [&](const std::string& name) {
+        session.rs.open(BoundQuery{"SELECT COUNT(id) FROM lootdrop WHERE name=?", {name}},
+                        *session.conn);
+        return session.rs.field(0).as_text();
+    };
+    EXPECT_EQ(count_named("lvl"), "1");
+    EXPECT_EQ(count_named("lvl\0x"s), "0");
+}
+
+// The settings reach the driver as a NUL-ended string: one with a NUL in it is not used at all,
+// so a password cut at the NUL cannot log in, and the error does not repeat it.
+TEST_F(Odbc, ConnectionSettingsWithANulAreNotUsed) {
+    using namespace std::string_literals;
+    const std::string name = db.name() + "_nul";
+    const std::string secret = "nul-pass-1";
+    db.exec("CREATE USER '" + name + "'@'%' IDENTIFIED BY '" + secret + "'");
+    const auto string_for = [&](const std::string& password) {
+        return make_connection_string(TestDatabase::host(), "information_schema", name, password);
+    };
+    EXPECT_NO_THROW(odbc::Connection{string_for(secret)}) << "the account itself works";
+    try {
+        odbc::Connection connection(string_for(secret + "\0tail"s));
+        ADD_FAILURE() << "logged in with the password cut at its NUL";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), statement_with_nul);
+        EXPECT_EQ(error.description().find(secret), std::string::npos) << error.description();
+    }
+    db.exec("DROP USER '" + name + "'@'%'");
+}
+
 TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
     session.connect_db();
     {
@@ -131,6 +213,42 @@ TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
     // Back to statements that take effect at once.
     session.conn->execute("INSERT INTO lootdrop (id,name) values (3,\"c\")");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM lootdrop"), 2);
+}
+
+// Under serializable a plain read locks the rows that it reads until the unit ends, and the level
+// holds for the one unit that asks for it: the pooled connection goes on at the session's own
+// level, also after a unit that was rolled back.
+TEST_F(Odbc, SerializableHoldsForOneUnitOnly) {
+    db.exec("INSERT INTO lootdrop VALUES (1,'a')");
+    odbc::Connection other(make_connection_string(TestDatabase::host(), db.name(),
+                                                  TestDatabase::user(), TestDatabase::password()));
+    // Whether a read in a unit at that level keeps another session from locking the row.
+    const auto read_locks = [&](odbc::Isolation isolation) {
+        Transaction unit(session.conn, isolation);
+        session.conn->query("SELECT name FROM lootdrop WHERE id=1");
+        try {
+            other.query("SELECT id FROM lootdrop WHERE id=1 FOR UPDATE NOWAIT");
+            return false;
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), 1205) << error.description();
+            return true;
+        }
+    };
+    session.connect_db();
+    EXPECT_FALSE(read_locks(odbc::Isolation::usual));
+    for (const bool commit : {true, false}) {
+        session.connect_db();
+        {
+            Transaction unit(session.conn, odbc::Isolation::serializable);
+            if (commit) {
+                unit.commit();
+            }
+        }
+        EXPECT_FALSE(read_locks(odbc::Isolation::usual));
+        EXPECT_TRUE(read_locks(odbc::Isolation::serializable));
+        session.connect_db();
+        EXPECT_FALSE(read_locks(odbc::Isolation::usual)) << "the connection back from the pool";
+    }
 }
 
 TEST_F(Odbc, ADroppedConnectionRollsBackItsOpenWork) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,24 @@
 
 namespace lootmaker {
 namespace {
+
+// Runs statements as root on the sandbox server that the tests run against; the exit status.
+int root_sql(const std::string& statements) {
+    const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
+    if (sandbox == nullptr) {
+        return -1;
+    }
+    const auto quoted = [](const std::string& text) {
+        std::string q = "'";
+        for (const char c : text) {
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return q + "'";
+    };
+    return std::system((quoted(std::string(LOOTMAKER_SOURCE_DIR) + "/scripts/sandbox-db.sh") +
+                        " sql " + quoted(sandbox) + " " + quoted(statements) + " >/dev/null")
+                           .c_str());
+}
 
 const char* const candidate_query =
     "SELECT id FROM items WHERE name LIKE 'cloth%' OR name LIKE 'rusty%'";
@@ -294,6 +313,48 @@ TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
     EXPECT_EQ(db->scalar("SELECT count(*) FROM loottable"), 0);
     EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 0);
     EXPECT_TRUE(form->repair_button->isEnabled());
+}
+
+// A user who may write drops and their entries but no loot table: every press fails at the first
+// NPC's loot table, as a run-time error that leaves the button for another try, and no press
+// leaves a repair drop that nothing links.
+TEST_F(LootRepair, ARepairThatServesNoNpcLeavesNoDrop) {
+    add_npc(5, 0);
+    add_npc(6, 0);
+    add_item(77, "cloth cap");
+    add_item(78, "rusty nail");
+    const std::string user = db->name() + "_repair";
+    const std::string account = "'" + user + "'@'%'";
+    const std::string password = "repair-pass-1";
+    db->exec("CREATE USER " + account + " IDENTIFIED BY '" + password + "'");
+    struct DropUser {
+        testing::TestDatabase& db;
+        std::string account;
+        ~DropUser() { db.exec("DROP USER " + account); }
+    } drop_user{*db, account};
+    // The tests' own user may not grant: root of the sandbox server does.
+    ASSERT_EQ(root_sql("GRANT SELECT ON " + db->name() + ".* TO " + account + "; GRANT INSERT ON " +
+                       db->name() + ".lootdrop TO " + account + "; GRANT INSERT ON " + db->name() +
+                       ".lootdrop_entries TO " + account),
+              0);
+    session.user = user;
+    session.password = password;
+
+    for (int press = 1; press <= 3; ++press) {
+        log->messages.clear();
+        const std::vector<Sent> sent = run();
+        ASSERT_EQ(log->messages.size(), 1u) << "press " << press;
+        EXPECT_EQ(log->messages[0].rfind("Run-time error '1142':\r\n\r\n", 0), 0u)
+            << log->messages[0];
+        EXPECT_EQ(sent.back().statement.rfind("INSERT INTO LOOTTABLE values (1,", 0), 0u)
+            << sent.back().statement;
+        EXPECT_TRUE(log->program_ends.empty());
+        EXPECT_EQ(form->repair_button->caption(), main_window_layout::repair_caption);
+        EXPECT_TRUE(form->repair_button->isEnabled());
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0) << "press " << press;
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop_entries"), 0) << "press " << press;
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM npc_types WHERE loottable_id=0"), 2);
+    }
 }
 
 TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {

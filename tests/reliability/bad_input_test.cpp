@@ -460,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Pastes, BadPaste, ::testing::ValuesIn(bad_pastes),
 
 struct RuleCase {
     const char* name;
-    const char* rule;
+    std::string rule;
     Expected execute;  // of "Execute" with the rule in force
     Expected test;     // of "Test Query" after it
 };
@@ -510,6 +510,11 @@ const RuleCase bad_rules[] = {
      {Ends::refused, item_query_failed},
      {Ends::refused, query_error}},
     {"UnclosedQuote", "name='x", {Ends::refused, item_query_failed}, {Ends::refused, query_error}},
+    // Cut at the NUL, the rule would pass every item of the category.
+    {"NulInTheRule",
+     "1=1\0 AND 1=0"s,
+     {Ends::refused, item_query_failed},
+     {Ends::refused, query_error}},
     {"MatchesNothing",
      "1=0",
      {Ends::refused, "No item matches"},

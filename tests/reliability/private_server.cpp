@@ -107,6 +107,17 @@ std::string shell_quote(const std::string& text) {
     return quoted + "'";
 }
 
+std::vector<std::string> program_lines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::istringstream in(captured);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("lootmaker: ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 std::string shell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "database/db_session.h"
 #include "main_window/main_window.h"
 #include "main_window/main_window_layout.h"
+#include "platform/runtime.h"
 #include "private_server.h"
 #include "support/main_window_fixture.h"
 
@@ -43,6 +46,11 @@ class ServerKilled : public testing::MainWindowTest {
         random_.seed(seed_);
         server_ = std::make_unique<PrivateServer>();
         MainWindowTest::SetUp();
+        // Notes how many statements had gone out when the program ended.
+        set_end_program_handler([this](int status) {
+            log->program_ends.push_back(status);
+            statements_at_end_ = killer_ != nullptr ? killer_->statements_seen() : -1;
+        });
         // Loot that was there before: no failure may touch it.
         db->exec("INSERT INTO lootdrop VALUES (1,'hand made')");
         db->exec("INSERT INTO lootdrop_entries VALUES (1,7,1,1,10,0,127,1),(1,8,1,1,10,0,127,1)");
@@ -67,11 +75,41 @@ class ServerKilled : public testing::MainWindowTest {
         std::cerr << "seed " << seed_ << ": kill after statement " << after << " + " << pause
                   << " us\n";
         ServerKiller killer(*server_, after, pause);
-        click(button);
-        const long seen = killer.statements_seen();
-        ASSERT_TRUE(killer.finish())
-            << "the command ended before the kill (" << seen << " statements); seed " << seed_;
+        click_watched(button, killer);
+        ASSERT_TRUE(killer.finish()) << "the command ended before the kill (" << statements_sent_
+                                     << " statements); seed " << seed_;
         server_->restart();
+    }
+
+    // Clicks the button while `killer` counts its statements, keeping what went to standard
+    // error.
+    void click_watched(QAbstractButton* button, ServerKiller& killer) {
+        killer_ = &killer;
+        ::testing::internal::CaptureStderr();
+        click(button);
+        told_ = ::testing::internal::GetCapturedStderr();
+        std::cerr << told_;
+        statements_sent_ = killer.statements_seen();
+        killer_ = nullptr;
+    }
+
+    // What must hold on either way out of a killed command. After a run-time error only the
+    // command ended: its controls are back at rest (`window_at_rest` checks them) and standard
+    // error holds nothing of the program's. After the connection message the program ended
+    // there: no statement went out after it, and standard error told the operator why, once.
+    void expect_the_end(const std::function<void()>& window_at_rest) {
+        const std::vector<std::string> told = testing::program_lines(told_);
+        if (program_ended()) {
+            EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
+            EXPECT_EQ(log->program_ends, std::vector<int>{1});
+            EXPECT_EQ(statements_sent_, statements_at_end_) << "statements after the end";
+            ASSERT_EQ(told.size(), 1u) << told_;
+            EXPECT_NE(told[0].find("the database connection failed: SQLSTATE "), std::string::npos)
+                << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << told_;
+            window_at_rest();
+        }
     }
 
     // One message: a run-time error that ended the command, or the connection message with the
@@ -113,14 +151,22 @@ class ServerKilled : public testing::MainWindowTest {
     std::uint64_t seed_ = 0;
     std::mt19937_64 random_;
     std::unique_ptr<PrivateServer> server_;
+    ServerKiller* killer_ = nullptr;
+    std::string told_;
+    long statements_sent_ = 0;
+    long statements_at_end_ = -1;
 };
 
 // The server is gone before the program's first command: no connection was ever made.
 TEST_F(ServerKilled, BeforeTheFirstCommandTheProgramEndsWithTheConnectionMessage) {
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    click(form->show_stats_button);
-    EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
-    EXPECT_EQ(log->program_ends, std::vector<int>{1});
+    {
+        ServerKiller counter(*server_, std::numeric_limits<long>::max(), 0);
+        click_watched(form->show_stats_button, counter);
+        EXPECT_FALSE(counter.finish());
+    }
+    ASSERT_TRUE(program_ended());
+    expect_the_end([] {});
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     expect_nothing_dangling();
 }
@@ -163,11 +209,11 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     expect_nothing_dangling();
     const long long made = count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     EXPECT_LT(made, npc_count);
-    if (!program_ended()) {
+    expect_the_end([&] {
         EXPECT_TRUE(form->execute_button->isEnabled());
         EXPECT_TRUE(form->show_stats_button->isEnabled());
         EXPECT_EQ(form->status_label->caption(), ">Ready");
-    }
+    });
 
     // The server is back: the same program generates again without a restart of its own, or
     // the program started again after its end does.
@@ -211,9 +257,8 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     EXPECT_EQ(testing::broken_drops(*db, "lvl%", per_drop), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
-    if (!program_ended()) {
-        EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
-    }
+    expect_the_end(
+        [&] { EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption); });
 
     go_on();
     click(form->delete_button);
@@ -265,10 +310,10 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     expect_repair_whole();
     EXPECT_GT(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     EXPECT_EQ(count("SELECT loottable_id FROM npc_types WHERE id=9000"), 9000);
-    if (!program_ended()) {
+    expect_the_end([&] {
         EXPECT_EQ(form->repair_button->caption(), main_window_layout::repair_caption);
-        ASSERT_TRUE(form->repair_button->isEnabled());
-    }
+        EXPECT_TRUE(form->repair_button->isEnabled());
+    });
 
     go_on();
     click(form->repair_button);

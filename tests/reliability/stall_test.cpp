@@ -16,11 +16,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_state.h"
 #include "main_window/main_window.h"
+#include "platform/runtime.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
 #include "support/main_window_fixture.h"
@@ -137,9 +139,15 @@ TEST_F(Stalls, AServerGoneBetweenTwoCommandsGivesTheConnectionMessage) {
     // Past the time in which a connection just used counts as fresh and is not asked.
     std::this_thread::sleep_for(1500ms);
     log->messages.clear();
+    ::testing::internal::CaptureStderr();
     click(form->execute_button);
+    const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
+    const std::vector<std::string> reasons = testing::program_lines(told);
+    ASSERT_EQ(reasons.size(), 1u) << told;
+    EXPECT_NE(reasons[0].find("the database connection failed: SQLSTATE "), std::string::npos)
+        << reasons[0];
 
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     EXPECT_EQ(generated(), 0);
@@ -162,10 +170,21 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     const int pause = std::uniform_int_distribution<int>(0, 2000)(random);
     std::cerr << "seed " << seed << ": stop after statement " << after << " + " << pause << " us\n";
 
+    long statements_at_end = -1;
+    long statements_sent = 0;
+    std::string told;
     const auto start = Clock::now();
     {
         testing::ServerKiller stopper(*server_, after, pause, SIGSTOP);
+        set_end_program_handler([&](int status) {
+            log->program_ends.push_back(status);
+            statements_at_end = stopper.statements_seen();
+        });
+        ::testing::internal::CaptureStderr();
         click(form->execute_button);
+        told = ::testing::internal::GetCapturedStderr();
+        std::cerr << told;
+        statements_sent = stopper.statements_seen();
         paused_ = stopper.finish();
     }
     const auto took = Clock::now() - start;
@@ -173,11 +192,22 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     // The limit is 3 s per wait; a command that hung would run until the server came back.
     EXPECT_LT(took, 30s);
 
+    // Either the stop met a statement, which ends the command with a run-time error and its
+    // buttons back, or it met a connect, which ends the program there with the connection
+    // message, nothing sent after it, and the reason on standard error.
     ASSERT_EQ(log->messages.size(), 1u) << testing::joined(log->messages);
     const std::string& message = log->messages.front();
-    if (message != connection_failed_message) {
+    const std::vector<std::string> reasons = testing::program_lines(told);
+    if (message == connection_failed_message) {
+        EXPECT_EQ(log->program_ends, std::vector<int>{1});
+        EXPECT_EQ(statements_sent, statements_at_end) << "statements after the end";
+        ASSERT_EQ(reasons.size(), 1u) << told;
+        EXPECT_NE(reasons[0].find("the database connection failed: SQLSTATE "), std::string::npos)
+            << reasons[0];
+    } else {
         EXPECT_EQ(message.rfind("Run-time error '", 0), 0u) << message;
         EXPECT_TRUE(log->program_ends.empty());
+        EXPECT_TRUE(reasons.empty()) << told;
         EXPECT_TRUE(form->execute_button->isEnabled());
         EXPECT_TRUE(form->show_stats_button->isEnabled());
     }

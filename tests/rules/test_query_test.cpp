@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "database/db_session.h"
@@ -135,6 +136,29 @@ TEST_F(TestQuery, RefusedRulesSwitchTheRuleOff) {
         EXPECT_TRUE(log->program_ends.empty());
         click(w->ok_button);
     }
+}
+
+// A pasted rule with a NUL in it goes to the server whole or not at all: the driver would end the
+// query at the NUL and count with the first half of the rule alone.
+TEST_F(TestQuery, APastedRuleWithANulIsAFailedQuery) {
+    using namespace std::string_literals;
+    RulesWindow* w = open_rules();
+    ASSERT_NE(w, nullptr);
+    type_into(w->rule_box, "");
+    QApplication::clipboard()->setText(QString::fromStdString("1=1\0 AND 1=0"s));
+    QTest::keyClick(w->rule_box, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->rule_box->value(), "1=1\0 AND 1=0"s);
+    testing::StatementLog statements;
+    click(w->test_button);
+    EXPECT_EQ(count_queries(statements),
+              std::vector<std::string>{
+                  "SELECT COUNT(id) from items WHERE ( itemtype=10) AND 1=1\0 AND 1=0"s});
+    EXPECT_EQ(log->messages, std::vector<std::string>{query_error});
+    EXPECT_EQ(loot.rule_clause, "");
+    EXPECT_EQ(session.sql, "");
+    EXPECT_EQ(w->test_button->caption(), "Test Query");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(log->program_ends.empty());
 }
 
 TEST_F(TestQuery, StackedStatementsAreRefused) {
