@@ -1,5 +1,7 @@
 #include "database/db_session.h"
 
+#include <exception>
+
 #include "database/connection_string.h"
 #include "platform/app_error.h"
 
@@ -28,6 +30,30 @@ std::int32_t DbSession::open_query(const std::string& query) {
         last_query_error.clear();
     } catch (const AppError& error) {
         rs.close();
+        record_count = -1;
+        last_query_error = error.description();
+    }
+    return record_count;
+}
+
+std::int32_t DbSession::open_query(const std::string& query, const RowHandler& each) {
+    connect_db();
+    std::exception_ptr reader_error;
+    try {
+        const long rows = rs.read_each(query, *conn, [&](const Row& row) {
+            try {
+                each(row);
+            } catch (...) {
+                reader_error = std::current_exception();
+                throw;
+            }
+        });
+        record_count = static_cast<std::int32_t>(rows);
+        last_query_error.clear();
+    } catch (const AppError& error) {
+        if (reader_error) {
+            throw;
+        }
         record_count = -1;
         last_query_error = error.description();
     }
