@@ -105,6 +105,14 @@ class XSession {
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);
         XFlush(display_);
     }
+    // Puts the pointer on a point of the window without a click.
+    void point_at(Window window, int x, int y) {
+        int root_x = 0, root_y = 0;
+        Window child = None;
+        XTranslateCoordinates(display_, window, root_, x, y, &root_x, &root_y, &child);
+        XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
+        XFlush(display_);
+    }
     void click_centre(Window window, const Area& area) {
         click(window, area.left + area.width / 2, area.top + area.height / 2);
     }
