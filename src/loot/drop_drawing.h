@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,9 @@ void generate_random_unique_list_for_drop(LootState& loot, int count);
 // same id. Goes on with the random sequence as it stands. Throws when no draw finds them.
 std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
                                             const std::function<std::int32_t(int)>& id_at);
-int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at);
+// How many different ids positions 1 to `positions` hold, counting no further than `enough`.
+int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at,
+                 int enough = std::numeric_limits<int>::max());
 
 // How many different ids item_list places 1 to item_count hold, as the drawing compares them.
 int distinct_item_ids(const LootState& loot);

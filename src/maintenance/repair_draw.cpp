@@ -16,8 +16,9 @@ constexpr int repair_items = 4;
 std::vector<std::int32_t> draw_repair_items(const std::vector<std::int32_t>& candidates) {
     const auto id_at = [&](int p) { return candidates[static_cast<std::size_t>(p - 1)]; };
     const int positions = static_cast<int>(candidates.size());
-    return draw_distinct_ids(positions, std::min(repair_items, distinct_ids(positions, id_at)),
-                             id_at);
+    // Four different ids are enough to know: a set of every candidate would cost more than the
+    // candidates themselves.
+    return draw_distinct_ids(positions, distinct_ids(positions, id_at, repair_items), id_at);
 }
 
 std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates) {
