@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string>
 
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "platform/controls.h"
 
 namespace {
@@ -15,9 +15,9 @@ using lootmaker::CommandButton;
 
 void repaint_with_new_captions(benchmark::State& state, bool graphical) {
     QWidget window;
-    window.resize(lootmaker::form1_layout::width, lootmaker::form1_layout::height);
-    auto* button = new CommandButton(&window, "Command4", {552, 600, 201, 17},
-                                     lootmaker::form1_layout::repair_caption);
+    window.resize(lootmaker::main_window_layout::width, lootmaker::main_window_layout::height);
+    auto* button = new CommandButton(&window, "repair_button", {552, 600, 201, 17},
+                                     lootmaker::main_window_layout::repair_caption);
     if (graphical) {
         button->make_graphical(QColor(0xFF, 0xFF, 0xC0));
     }

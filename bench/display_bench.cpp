@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/sandbox.h"
@@ -286,7 +286,7 @@ class Program {
             _exit(127);
         }
         try {
-            window = screen.wait_for_window(form1_layout::title, 60);
+            window = screen.wait_for_window(main_window_layout::title, 60);
         } catch (...) {
             stop();
             throw;

@@ -14,7 +14,7 @@
 #include "database/odbc.h"
 #include "database/recordset.h"
 #include "loot/loot_categories.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/maintenance_sql.h"
 #include "support/bench_support.h"
 #include "support/sandbox.h"
@@ -64,7 +64,7 @@ int main() {
     bench::seed_statistics(db);
     std::vector<BoundQuery> counts;
     std::vector<std::string> queries;
-    for (const char* entry : form1_layout::level_entries) {
+    for (const char* entry : main_window_layout::level_entries) {
         for (const LootCategory& category : loot_categories) {
             counts.push_back(
                 maintenance_sql::bound_drop_count_query(entry, category.statistics_name));

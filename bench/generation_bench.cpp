@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/sandbox.h"
@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
     bench::seed_generation(db);
 
     set_message_handler([](const std::string&) {});
-    Form1 form;
-    form.Form_Load();
-    form.perc_of_npcs->setText("101");
-    form.item_max->setText("5");
+    MainWindow form;
+    form.load();
+    form.npc_share_box->setText("101");
+    form.items_per_drop_box->setText("5");
 
     // A first run with the server's general log on gives the statement stream.
     testing::start_general_log(db);
-    form.Command2->click();
+    form.execute_button->click();
     const std::vector<std::string> stream = bench::logged_statements(db);
     bench::clear_generated_drops(db);
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     bench::in_pairs(
         rounds,
         [&] {
-            tool.push_back(bench::seconds([&] { form.Command2->click(); }));
+            tool.push_back(bench::seconds([&] { form.execute_button->click(); }));
             drops = db.scalar("SELECT COUNT(*) FROM lootdrop") - 1;
             bench::clear_generated_drops(db);
         },

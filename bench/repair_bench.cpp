@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/sandbox.h"
@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
     bench::seed_repair(db);
 
     set_message_handler([](const std::string&) {});
-    Form1 form;
-    form.Form_Load();
+    MainWindow form;
+    form.load();
     form.show();
 
     // One logged run for the stream, then timed runs with the log off on both sides.
     testing::start_general_log(db);
-    form.Command4->click();
+    form.repair_button->click();
     const std::vector<std::string> stream = bench::logged_statements(db);
     const long long repaired = bench::repaired_npcs(db);
 
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         rounds,
         [&] {
             bench::reset_repair(db);
-            form.Command4->setEnabled(true);
-            tool.push_back(bench::seconds([&] { form.Command4->click(); }));
+            form.repair_button->setEnabled(true);
+            tool.push_back(bench::seconds([&] { form.repair_button->click(); }));
             timed = bench::repaired_npcs(db);
         },
         [&] {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/message_box.h"
 #include "support/bench_support.h"
 #include "support/captures.h"
@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
     bench::seed_statistics(db);
 
     set_message_handler([](const std::string&) {});
-    Form1 form;
-    form.Form_Load();
+    MainWindow form;
+    form.load();
     form.show();
 
     std::vector<std::string> queries;
     {
         testing::StatementLog log;
-        form.Command3->click();
+        form.show_stats_button->click();
         queries = log.statements;
     }
 
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     std::vector<double> tool;
     std::vector<double> client;
     bench::in_pairs(
-        rounds, [&] { tool.push_back(bench::seconds([&] { form.Command3->click(); })); },
+        rounds, [&] { tool.push_back(bench::seconds([&] { form.show_stats_button->click(); })); },
         [&] { client.push_back(bench::time_inside_client_session(db.name(), queries)); });
     std::printf("lootdrop rows: %lld, queries: %zu, first cell: %s\n",
                 db.scalar("SELECT COUNT(*) FROM lootdrop"), queries.size(),
-                form.lvls[1]->caption().substr(0, 5).c_str());
+                form.count_labels[1]->caption().substr(0, 5).c_str());
     bench::print_pairs("statistics, in the process", tool, client);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/app_error.h"
 #include "platform/app_icon.h"
 #include "platform/message_box.h"
@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(lootmaker::application_title));
     QApplication::setWindowIcon(lootmaker::application_icon());
 
-    lootmaker::Form1 main_window;
+    lootmaker::MainWindow main_window;
     try {
-        main_window.Form_Load();
+        main_window.load();
     } catch (const lootmaker::FatalError& fatal) {
         lootmaker::show_message(fatal.message());
         lootmaker::end_program(fatal.exit_status());

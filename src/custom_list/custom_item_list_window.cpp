@@ -35,7 +35,7 @@ ItemListButtons* item_list_buttons() {
     return main_window_buttons;
 }
 
-FormSlot<CustomItemListWindow>& custom_item_list() {
+FormSlot<CustomItemListWindow>& custom_item_list_window() {
     static FormSlot<CustomItemListWindow> slot;
     return slot;
 }
@@ -43,38 +43,39 @@ FormSlot<CustomItemListWindow>& custom_item_list() {
 CustomItemListWindow::CustomItemListWindow()
     : QWidget(nullptr, Qt::Window),
       background_(QStringLiteral(":/resources/panel_background.png")) {
-    setObjectName(QStringLiteral("Custom_item_list"));
+    setObjectName(QStringLiteral("custom_item_list_window"));
     setWindowTitle(QStringLiteral("List of Items"));
     setWindowIcon(application_icon());
     resize(374, 307);
 
-    customlist = new MultiLineBox(this, "customlist", {16, 16, 345, 241});
-    customlist->setFont(named_font("Verdana", 9));
-    QPalette palette = customlist->palette();
+    list_box = new MultiLineBox(this, "list_box", {16, 16, 345, 241});
+    list_box->setFont(named_font("Verdana", 9));
+    QPalette palette = list_box->palette();
     palette.setColor(QPalette::Text, white);
     palette.setColor(QPalette::Base, navy);
-    customlist->setPalette(palette);
+    list_box->setPalette(palette);
 
-    ok = new CommandButton(this, "ok", {24, 272, 33, 33}, "GO");
-    Command2 = new CommandButton(this, "Command2", {96, 272, 73, 33}, "Nevermind");
-    Command1 = new CommandButton(this, "Command1", {200, 272, 73, 33}, "Clear List");
+    go_button = new CommandButton(this, "go_button", {24, 272, 33, 33}, "GO");
+    nevermind_button = new CommandButton(this, "nevermind_button", {96, 272, 73, 33}, "Nevermind");
+    clear_list_button =
+        new CommandButton(this, "clear_list_button", {200, 272, 73, 33}, "Clear List");
 
     // Both change the item list or the mode that a running generation draws from.
-    CommandLock::guard(ok);
-    CommandLock::guard(Command1);
+    CommandLock::guard(go_button);
+    CommandLock::guard(clear_list_button);
 
-    QWidget::setTabOrder(customlist, ok);
-    QWidget::setTabOrder(ok, Command2);
-    QWidget::setTabOrder(Command2, Command1);
-    customlist->setFocus();
+    QWidget::setTabOrder(list_box, go_button);
+    QWidget::setTabOrder(go_button, nevermind_button);
+    QWidget::setTabOrder(nevermind_button, clear_list_button);
+    list_box->setFocus();
 
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(go_button, &QPushButton::clicked, this, [this] { on_go(); });
+    QObject::connect(nevermind_button, &QPushButton::clicked, this, [this] { on_nevermind(); });
+    QObject::connect(clear_list_button, &QPushButton::clicked, this, [this] { on_clear_list(); });
 }
 
-void CustomItemListWindow::ok_Click() {
-    const std::string text = customlist->value();
+void CustomItemListWindow::on_go() {
+    const std::string text = list_box->value();
     // Refused before anything changes, so a list in force stays as it was.
     const std::size_t entries = pasted_entry_count(text);
     if (entries > static_cast<std::size_t>(item_list_places)) {
@@ -92,19 +93,19 @@ void CustomItemListWindow::ok_Click() {
     unload();
 }
 
-void CustomItemListWindow::Command1_Click() {
-    customlist->set_value("");
+void CustomItemListWindow::on_clear_list() {
+    list_box->set_value("");
     loot.custom_list_active = false;
     item_list_buttons()->show_item_list_caption(no_custom_list_caption);
 }
 
-void CustomItemListWindow::Command2_Click() {
+void CustomItemListWindow::on_nevermind() {
     unload();
 }
 
 void CustomItemListWindow::unload() {
-    if (custom_item_list().get() == this) {
-        custom_item_list().unload();
+    if (custom_item_list_window().get() == this) {
+        custom_item_list_window().unload();
     }
 }
 

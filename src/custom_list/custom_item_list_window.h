@@ -30,16 +30,16 @@ ItemListButtons* item_list_buttons();
 class CustomItemListWindow : public QWidget {
   public:
     CustomItemListWindow();
-    void Form_Load() {}
+    void load() {}
 
-    void ok_Click();
-    void Command1_Click();
-    void Command2_Click();
+    void on_go();
+    void on_clear_list();
+    void on_nevermind();
 
-    MultiLineBox* customlist;
-    CommandButton* ok;
-    CommandButton* Command2;
-    CommandButton* Command1;
+    MultiLineBox* list_box;
+    CommandButton* go_button;
+    CommandButton* nevermind_button;
+    CommandButton* clear_list_button;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +52,6 @@ class CustomItemListWindow : public QWidget {
 };
 
 // The window, reached by its name from any window.
-FormSlot<CustomItemListWindow>& custom_item_list();
+FormSlot<CustomItemListWindow>& custom_item_list_window();
 
 }  // namespace lootmaker

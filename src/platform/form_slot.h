@@ -16,7 +16,7 @@ class FormSlot {
     Window& load() {
         if (window_.isNull()) {
             window_ = new Window();
-            window_->Form_Load();
+            window_->load();
         }
         return *window_;
     }

@@ -8,14 +8,14 @@
 #include "platform/command_lock.h"
 #include "platform/window_drag.h"
 #include "platform/window_stacking.h"
-#include "rules/help_window.h"
 #include "rules/rule_examples.h"
+#include "rules/rule_examples_window.h"
 #include "rules/test_query.h"
 #include "rules/window_look.h"
 
 namespace lootmaker {
 
-FormSlot<RulesWindow>& rules() {
+FormSlot<RulesWindow>& rules_window() {
     static FormSlot<RulesWindow> slot;
     return slot;
 }
@@ -24,70 +24,70 @@ RulesWindow::RulesWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       background_(QStringLiteral(":/resources/panel_background.png")),
       drag_(new WindowDrag(this)) {
-    setObjectName(QStringLiteral("rules"));
+    setObjectName(QStringLiteral("rules_window"));
     setWindowTitle(QStringLiteral("Rules"));
     setFixedSize(373, 268);
     move(776, 742);
     navy_surface(this);
 
-    r = new MultiLineBox(this, "r", {16, 16, 345, 193});
-    rule_box_look(r);
-    Command3 = new CommandButton(this, "Command3", {16, 216, 121, 33}, test_caption);
-    ok = new CommandButton(this, "ok", {144, 216, 33, 33}, "OK");
-    Command2 = new CommandButton(this, "Command2", {256, 216, 57, 33}, "Ignore");
-    Command1 = new CommandButton(this, "Command1", {320, 216, 33, 33}, "?");
+    rule_box = new MultiLineBox(this, "rule_box", {16, 16, 345, 193});
+    rule_box_look(rule_box);
+    test_button = new CommandButton(this, "test_button", {16, 216, 121, 33}, test_caption);
+    ok_button = new CommandButton(this, "ok_button", {144, 216, 33, 33}, "OK");
+    ignore_button = new CommandButton(this, "ignore_button", {256, 216, 57, 33}, "Ignore");
+    examples_button = new CommandButton(this, "examples_button", {320, 216, 33, 33}, "?");
 
-    QWidget::setTabOrder(r, Command2);
-    QWidget::setTabOrder(Command2, Command3);
-    QWidget::setTabOrder(Command3, Command1);
-    QWidget::setTabOrder(Command1, ok);
-    r->setFocus();
+    QWidget::setTabOrder(rule_box, ignore_button);
+    QWidget::setTabOrder(ignore_button, test_button);
+    QWidget::setTabOrder(test_button, examples_button);
+    QWidget::setTabOrder(examples_button, ok_button);
+    rule_box->setFocus();
 
     // The test asks the server, so it waits while a long command of the main window runs.
-    CommandLock::guard(Command3);
-    r->installEventFilter(this);
+    CommandLock::guard(test_button);
+    rule_box->installEventFilter(this);
 
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    QObject::connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(ok_button, &QPushButton::clicked, this, [this] { on_ok(); });
+    QObject::connect(ignore_button, &QPushButton::clicked, this, [this] { on_ignore(); });
+    QObject::connect(test_button, &QPushButton::clicked, this, [this] { on_test_query(); });
+    QObject::connect(examples_button, &QPushButton::clicked, this, [this] { on_examples(); });
 }
 
-void RulesWindow::Form_Load() {
+void RulesWindow::load() {
     keep_in_front(this);
-    r->set_value(r->value() + default_rule);
-    if (!r->value().empty()) {
-        loot.rule_clause = " AND " + r->value();
+    rule_box->set_value(rule_box->value() + default_rule);
+    if (!rule_box->value().empty()) {
+        loot.rule_clause = " AND " + rule_box->value();
     }
 }
 
-void RulesWindow::Form_MouseMove(int buttons, int, int x, int y) {
+void RulesWindow::on_mouse_move(int buttons, int, int x, int y) {
     drag_->mouse_move(buttons, mapToGlobal(QPoint(x, y)));
 }
 
-void RulesWindow::r_LostFocus() {
-    if (!r->value().empty()) {
-        loot.rule_clause = " AND " + r->value();
+void RulesWindow::on_rule_box_lost_focus() {
+    if (!rule_box->value().empty()) {
+        loot.rule_clause = " AND " + rule_box->value();
     }
 }
 
-void RulesWindow::ok_Click() {
-    rules().unload();
+void RulesWindow::on_ok() {
+    rules_window().unload();
 }
 
-void RulesWindow::Command2_Click() {
+void RulesWindow::on_ignore() {
     loot.rule_clause.clear();
-    r->set_value("");
+    rule_box->set_value("");
     session.sql.clear();
-    rules().unload();
+    rules_window().unload();
 }
 
-void RulesWindow::Command3_Click() {
-    test_query(*Command3);
+void RulesWindow::on_test_query() {
+    test_query(*test_button);
 }
 
-void RulesWindow::Command1_Click() {
-    help().show();
+void RulesWindow::on_examples() {
+    rule_examples_window().show();
 }
 
 void RulesWindow::paintEvent(QPaintEvent*) {
@@ -97,9 +97,9 @@ void RulesWindow::paintEvent(QPaintEvent*) {
 
 bool RulesWindow::eventFilter(QObject* watched, QEvent* event) {
     // A context menu of the box leaves the input focus where it is.
-    if (watched == r && event->type() == QEvent::FocusOut &&
+    if (watched == rule_box && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        r_LostFocus();
+        on_rule_box_lost_focus();
     }
     return QWidget::eventFilter(watched, event);
 }

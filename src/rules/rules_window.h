@@ -16,19 +16,19 @@ class RulesWindow : public QWidget {
     RulesWindow();
 
     // Topmost, and the default rule into the box and in force.
-    void Form_Load();
-    void Form_MouseMove(int buttons, int shift, int x, int y);
-    void r_LostFocus();
-    void ok_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command1_Click();
+    void load();
+    void on_mouse_move(int buttons, int shift, int x, int y);
+    void on_rule_box_lost_focus();
+    void on_ok();
+    void on_ignore();
+    void on_test_query();
+    void on_examples();
 
-    MultiLineBox* r;
-    CommandButton* Command3;
-    CommandButton* ok;
-    CommandButton* Command2;
-    CommandButton* Command1;
+    MultiLineBox* rule_box;
+    CommandButton* test_button;
+    CommandButton* ok_button;
+    CommandButton* ignore_button;
+    CommandButton* examples_button;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +40,6 @@ class RulesWindow : public QWidget {
 };
 
 // The window, reached by its name from any window.
-FormSlot<RulesWindow>& rules();
+FormSlot<RulesWindow>& rules_window();
 
 }  // namespace lootmaker

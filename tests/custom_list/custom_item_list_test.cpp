@@ -11,27 +11,27 @@
 #include "loot/loot_state.h"
 #include "platform/command_lock.h"
 #include "platform/wrap_guard.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
 const std::string nothing = "Custom Item List - NOTHING";
 
-class CustomItemList : public testing::Form1Test {
+class CustomItemList : public testing::MainWindowTest {
   protected:
     // Opens the window as the main window's custom list button does.
     CustomItemListWindow* open() {
-        click(form->Command6);
-        return custom_item_list().get();
+        click(form->custom_list_button);
+        return custom_item_list_window().get();
     }
 
     // Opens the window, puts the text in the box and presses "GO".
     void go(const std::string& text) {
         CustomItemListWindow* window = open();
         ASSERT_NE(window, nullptr);
-        window->customlist->set_value(text);
-        click(window->ok);
+        window->list_box->set_value(text);
+        click(window->go_button);
     }
 
     // Places 1 to count of item_list.
@@ -52,7 +52,7 @@ class CustomItemList : public testing::Form1Test {
 TEST_F(CustomItemList, WindowLooksAsDesigned) {
     CustomItemListWindow* window = open();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->objectName(), "Custom_item_list");
+    EXPECT_EQ(window->objectName(), "custom_item_list_window");
     EXPECT_EQ(window->windowTitle(), "List of Items");
     EXPECT_EQ(window->size(), QSize(374, 307));
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
@@ -66,46 +66,47 @@ TEST_F(CustomItemList, WindowLooksAsDesigned) {
         const char* caption;
     };
     const Place controls[] = {
-        {window->customlist, "customlist", {16, 16, 345, 241}, ""},
-        {window->ok, "ok", {24, 272, 33, 33}, "GO"},
-        {window->Command2, "Command2", {96, 272, 73, 33}, "Nevermind"},
-        {window->Command1, "Command1", {200, 272, 73, 33}, "Clear List"},
+        {window->list_box, "list_box", {16, 16, 345, 241}, ""},
+        {window->go_button, "go_button", {24, 272, 33, 33}, "GO"},
+        {window->nevermind_button, "nevermind_button", {96, 272, 73, 33}, "Nevermind"},
+        {window->clear_list_button, "clear_list_button", {200, 272, 73, 33}, "Clear List"},
     };
     for (const auto& c : controls) {
         EXPECT_EQ(c.control->objectName(), c.name);
         EXPECT_EQ(c.control->geometry(), c.rect) << c.name;
     }
-    for (CommandButton* button : {window->ok, window->Command2, window->Command1}) {
+    for (CommandButton* button :
+         {window->go_button, window->nevermind_button, window->clear_list_button}) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
     }
-    EXPECT_EQ(window->ok->caption(), "GO");
-    EXPECT_EQ(window->Command2->caption(), "Nevermind");
-    EXPECT_EQ(window->Command1->caption(), "Clear List");
+    EXPECT_EQ(window->go_button->caption(), "GO");
+    EXPECT_EQ(window->nevermind_button->caption(), "Nevermind");
+    EXPECT_EQ(window->clear_list_button->caption(), "Clear List");
 
-    EXPECT_EQ(window->customlist->value(), "");
-    EXPECT_EQ(window->customlist->font().families().value(0), "Verdana");
-    EXPECT_EQ(window->customlist->font().pixelSize(), 12);
-    EXPECT_FALSE(window->customlist->font().bold());
-    EXPECT_EQ(window->customlist->palette().color(QPalette::Text), QColor(255, 255, 255));
-    EXPECT_EQ(window->customlist->palette().color(QPalette::Base), QColor(0, 0, 64));
-    EXPECT_EQ(window->customlist->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(window->customlist->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(window->focusWidget(), window->customlist);
+    EXPECT_EQ(window->list_box->value(), "");
+    EXPECT_EQ(window->list_box->font().families().value(0), "Verdana");
+    EXPECT_EQ(window->list_box->font().pixelSize(), 12);
+    EXPECT_FALSE(window->list_box->font().bold());
+    EXPECT_EQ(window->list_box->palette().color(QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(window->list_box->palette().color(QPalette::Base), QColor(0, 0, 64));
+    EXPECT_EQ(window->list_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(window->list_box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(window->focusWidget(), window->list_box);
 }
 
 TEST_F(CustomItemList, TabOrderIsBoxThenGoNevermindClearList) {
     CustomItemListWindow* window = open();
-    const std::vector<QWidget*> expected = {window->customlist, window->ok, window->Command2,
-                                            window->Command1};
+    const std::vector<QWidget*> expected = {window->list_box, window->go_button,
+                                            window->nevermind_button, window->clear_list_button};
     std::vector<QWidget*> chain;
-    QWidget* w = window->customlist;
+    QWidget* w = window->list_box;
     do {
         if (w->focusPolicy() & Qt::TabFocus) {
             chain.push_back(w);
         }
         w = w->nextInFocusChain();
-    } while (w != window->customlist && chain.size() < 10);
+    } while (w != window->list_box && chain.size() < 10);
     EXPECT_EQ(chain, expected);
 }
 
@@ -113,11 +114,11 @@ TEST_F(CustomItemList, ControlsKeepTheirPlacesOnResize) {
     CustomItemListWindow* window = open();
     window->resize(640, 480);
     QApplication::processEvents();
-    EXPECT_EQ(window->customlist->geometry(), QRect(16, 16, 345, 241));
-    EXPECT_EQ(window->Command1->geometry(), QRect(200, 272, 73, 33));
+    EXPECT_EQ(window->list_box->geometry(), QRect(16, 16, 345, 241));
+    EXPECT_EQ(window->clear_list_button->geometry(), QRect(200, 272, 73, 33));
     window->resize(200, 150);
     QApplication::processEvents();
-    EXPECT_EQ(window->ok->geometry(), QRect(24, 272, 33, 33));
+    EXPECT_EQ(window->go_button->geometry(), QRect(24, 272, 33, 33));
 }
 
 TEST_F(CustomItemList, BackgroundPictureAtTopLeftAndButtonFaceBelow) {
@@ -164,7 +165,7 @@ TEST_F(CustomItemList, GoTakesTheListOver) {
         // Left over from an earlier list: GO clears every place first.
         std::fill(loot.item_list.begin(), loot.item_list.end(), 99.0);
         loot.custom_list_active = false;
-        form->Command5->setEnabled(true);
+        form->rules_button->setEnabled(true);
         log->messages.clear();
 
         go(c.text);
@@ -175,24 +176,24 @@ TEST_F(CustomItemList, GoTakesTheListOver) {
         EXPECT_EQ(loot.item_list[0], 99.0) << "place 0 is never written";
         EXPECT_EQ(log->messages, std::vector<std::string>{std::string("Custom List Created [") +
                                                           c.shown + " items]"});
-        EXPECT_EQ(form->Command6->caption(),
+        EXPECT_EQ(form->custom_list_button->caption(),
                   std::string("Custom Item List - [") + c.shown + " items]");
-        EXPECT_FALSE(form->Command5->isEnabled());
-        EXPECT_FALSE(custom_item_list().loaded());
+        EXPECT_FALSE(form->rules_button->isEnabled());
+        EXPECT_FALSE(custom_item_list_window().loaded());
         loot.item_list[0] = 0;
     }
 }
 
 TEST_F(CustomItemList, GoClosesTheWindowAndTheNextOpeningStartsEmpty) {
     QPointer<CustomItemListWindow> first = open();
-    first->customlist->set_value("x\t1\r\n");
-    click(first->ok);
-    EXPECT_FALSE(custom_item_list().loaded());
+    first->list_box->set_value("x\t1\r\n");
+    click(first->go_button);
+    EXPECT_FALSE(custom_item_list_window().loaded());
     EXPECT_TRUE(first.isNull() || !first->isVisible());
 
     CustomItemListWindow* second = open();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->customlist->value(), "");
+    EXPECT_EQ(second->list_box->value(), "");
 }
 
 TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
@@ -219,9 +220,9 @@ TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
         CustomItemListWindow* window = open();
         ASSERT_NE(window, nullptr);
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
-        window->customlist->paste();
-        ASSERT_EQ(window->customlist->value(), c.in_the_box);
-        click(window->ok);
+        window->list_box->paste();
+        ASSERT_EQ(window->list_box->value(), c.in_the_box);
+        click(window->go_button);
         EXPECT_EQ(places(c.stored.size()), c.stored);
         EXPECT_EQ(log->messages, std::vector<std::string>{c.message});
     }
@@ -230,29 +231,29 @@ TEST_F(CustomItemList, PastedRowsWithAnyLineEndBecomeEntries) {
 TEST_F(CustomItemList, ClearListAfterGo) {
     go("a\t11\r\nb\t22\r\n");
     CustomItemListWindow* window = open();
-    window->customlist->set_value("c\t33\r\n");
+    window->list_box->set_value("c\t33\r\n");
     log->messages.clear();
 
-    click(window->Command1);
+    click(window->clear_list_button);
 
     EXPECT_FALSE(loot.custom_list_active);
-    EXPECT_EQ(form->Command6->caption(), nothing);
-    EXPECT_FALSE(form->Command5->isEnabled()) << "only Remove Item List enables Rules";
+    EXPECT_EQ(form->custom_list_button->caption(), nothing);
+    EXPECT_FALSE(form->rules_button->isEnabled()) << "only Remove Item List enables Rules";
     EXPECT_EQ(places(3), (std::vector<double>{11, 22, 0}));
     EXPECT_TRUE(log->messages.empty());
-    EXPECT_TRUE(custom_item_list().loaded());
+    EXPECT_TRUE(custom_item_list_window().loaded());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->customlist->value(), "");
+    EXPECT_EQ(window->list_box->value(), "");
 }
 
 TEST_F(CustomItemList, RemoveItemListWithNoList) {
-    form->Command5->setEnabled(false);
-    form->Command6->set_caption("something else");
+    form->rules_button->setEnabled(false);
+    form->custom_list_button->set_caption("something else");
     loot.item_list[7] = 5;
-    click(form->clearlist);
+    click(form->remove_list_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Deleted!"});
-    EXPECT_TRUE(form->Command5->isEnabled());
-    EXPECT_EQ(form->Command6->caption(), nothing);
+    EXPECT_TRUE(form->rules_button->isEnabled());
+    EXPECT_EQ(form->custom_list_button->caption(), nothing);
     EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
 }
@@ -260,18 +261,18 @@ TEST_F(CustomItemList, RemoveItemListWithNoList) {
 TEST_F(CustomItemList, RemoveItemListAfterGo) {
     go("a\t11\r\nb\t22\r\n");
     CustomItemListWindow* window = open();
-    window->customlist->set_value("typed but not taken");
+    window->list_box->set_value("typed but not taken");
     log->messages.clear();
 
-    click(form->clearlist);
+    click(form->remove_list_button);
 
     EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
-    EXPECT_TRUE(form->Command5->isEnabled());
-    EXPECT_EQ(form->Command6->caption(), nothing);
+    EXPECT_TRUE(form->rules_button->isEnabled());
+    EXPECT_EQ(form->custom_list_button->caption(), nothing);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Deleted!"});
     EXPECT_TRUE(window->isVisible()) << "an open window stays as it is";
-    EXPECT_EQ(window->customlist->value(), "typed but not taken");
+    EXPECT_EQ(window->list_box->value(), "typed but not taken");
 }
 
 TEST_F(CustomItemList, SecondGoReplacesTheFirstCompletely) {
@@ -279,7 +280,7 @@ TEST_F(CustomItemList, SecondGoReplacesTheFirstCompletely) {
     go("e\t55\r\n");
     EXPECT_EQ(places(5), (std::vector<double>{55, 0, 0, 0, 0}));
     EXPECT_TRUE(all_zero_from(2));
-    EXPECT_EQ(form->Command6->caption(), "Custom Item List - [1 items]");
+    EXPECT_EQ(form->custom_list_button->caption(), "Custom Item List - [1 items]");
 }
 
 TEST_F(CustomItemList, NevermindAndTheCloseButtonChangeNothing) {
@@ -288,28 +289,28 @@ TEST_F(CustomItemList, NevermindAndTheCloseButtonChangeNothing) {
     log->messages.clear();
     for (bool close_button : {false, true}) {
         QPointer<CustomItemListWindow> window = open();
-        window->customlist->set_value("b\t22\r\n");
+        window->list_box->set_value("b\t22\r\n");
         if (close_button) {
             window->close();
         } else {
-            click(window->Command2);
+            click(window->nevermind_button);
         }
         QApplication::processEvents();
-        EXPECT_FALSE(custom_item_list().loaded()) << close_button;
+        EXPECT_FALSE(custom_item_list_window().loaded()) << close_button;
         EXPECT_TRUE(window.isNull() || !window->isVisible()) << close_button;
         EXPECT_EQ(loot.item_list, before);
         EXPECT_TRUE(loot.custom_list_active);
-        EXPECT_EQ(form->Command6->caption(), "Custom Item List - [1 items]");
-        EXPECT_FALSE(form->Command5->isEnabled());
+        EXPECT_EQ(form->custom_list_button->caption(), "Custom Item List - [1 items]");
+        EXPECT_FALSE(form->rules_button->isEnabled());
         EXPECT_TRUE(log->messages.empty());
     }
 }
 
 TEST_F(CustomItemList, OpeningAgainBringsTheSameWindowWithItsText) {
     CustomItemListWindow* window = open();
-    window->customlist->set_value("a\t11");
+    window->list_box->set_value("a\t11");
     EXPECT_EQ(open(), window);
-    EXPECT_EQ(window->customlist->value(), "a\t11");
+    EXPECT_EQ(window->list_box->value(), "a\t11");
 }
 
 std::string rows(int count, bool last_ended) {
@@ -330,7 +331,7 @@ TEST_F(CustomItemList, ExactlyAllPlacesFilled) {
         ASSERT_EQ(loot.item_list[place], place);
     }
     EXPECT_EQ(log->messages, std::vector<std::string>{"Custom List Created [32766 items]"});
-    EXPECT_EQ(form->Command6->caption(), "Custom Item List - [32766 items]");
+    EXPECT_EQ(form->custom_list_button->caption(), "Custom Item List - [32766 items]");
 }
 
 TEST_F(CustomItemList, MoreEntriesThanPlacesAreRefusedAndNothingChanges) {
@@ -341,29 +342,29 @@ TEST_F(CustomItemList, MoreEntriesThanPlacesAreRefusedAndNothingChanges) {
     // Every row ended: one entry more than item_list has places.
     const std::string text = rows(item_list_places, true);
     CustomItemListWindow* window = open();
-    window->customlist->set_value(text);
-    click(window->ok);
+    window->list_box->set_value(text);
+    click(window->go_button);
 
     EXPECT_EQ(log->messages,
               std::vector<std::string>{"Custom List NOT Created - the box holds 32768 lines, the "
                                        "list takes at most 32767 (an empty last line counts too)"});
     EXPECT_EQ(loot.item_list, before);
     EXPECT_TRUE(loot.custom_list_active);
-    EXPECT_EQ(form->Command6->caption(), "Custom Item List - [2 items]");
-    EXPECT_FALSE(form->Command5->isEnabled());
-    EXPECT_TRUE(custom_item_list().loaded());
+    EXPECT_EQ(form->custom_list_button->caption(), "Custom Item List - [2 items]");
+    EXPECT_FALSE(form->rules_button->isEnabled());
+    EXPECT_TRUE(custom_item_list_window().loaded());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->customlist->value(), text);
+    EXPECT_EQ(window->list_box->value(), text);
 }
 
 TEST_F(CustomItemList, RefusalInCategoryModeLeavesCategoryMode) {
     CustomItemListWindow* window = open();
-    window->customlist->set_value(rows(100000, false));
-    click(window->ok);
+    window->list_box->set_value(rows(100000, false));
+    click(window->go_button);
     EXPECT_FALSE(loot.custom_list_active);
     EXPECT_TRUE(all_zero_from(1));
-    EXPECT_EQ(form->Command6->caption(), nothing);
-    EXPECT_TRUE(form->Command5->isEnabled());
+    EXPECT_EQ(form->custom_list_button->caption(), nothing);
+    EXPECT_TRUE(form->rules_button->isEnabled());
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_NE(log->messages[0].find("100000 lines"), std::string::npos);
 }
@@ -387,32 +388,32 @@ TEST_F(CustomItemList, LargePastesAreTakenWithoutTrouble) {
         log->messages.clear();
         CustomItemListWindow* window = open();
         QApplication::clipboard()->setText(p.text);
-        window->customlist->paste();
+        window->list_box->paste();
         QApplication::processEvents();
-        click(window->ok);
+        click(window->go_button);
         ASSERT_EQ(log->messages.size(), 1u);
         EXPECT_EQ(log->messages[0].rfind(p.message_start, 0), 0u) << log->messages[0];
-        custom_item_list().unload();
+        custom_item_list_window().unload();
     }
 }
 
 TEST_F(CustomItemList, LongLinesWrapAtWordsUntilAWordIsHuge) {
     CustomItemListWindow* window = open();
-    const auto mode = [window] { return window->customlist->wordWrapMode(); };
+    const auto mode = [window] { return window->list_box->wordWrapMode(); };
     EXPECT_EQ(mode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    window->customlist->set_value("Fine Steel Long Sword of the North\t1001\r\n" +
-                                  std::string(long_unbroken_run - 1, 'x') + " x");
+    window->list_box->set_value("Fine Steel Long Sword of the North\t1001\r\n" +
+                                std::string(long_unbroken_run - 1, 'x') + " x");
     EXPECT_EQ(mode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Typed next to a run that is one short.
-    QTextCursor cursor = window->customlist->textCursor();
+    QTextCursor cursor = window->list_box->textCursor();
     cursor.setPosition(5);
-    window->customlist->setTextCursor(cursor);
-    QTest::keyClicks(window->customlist, "y");
+    window->list_box->setTextCursor(cursor);
+    QTest::keyClicks(window->list_box, "y");
     EXPECT_EQ(mode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 2);
-    window->customlist->setTextCursor(cursor);
-    QTest::keyClicks(window->customlist, "y");
+    window->list_box->setTextCursor(cursor);
+    QTest::keyClicks(window->list_box, "y");
     EXPECT_EQ(mode(), QTextOption::WrapAnywhere);
 }
 
@@ -420,18 +421,18 @@ TEST_F(CustomItemList, GoAndClearListWaitWhileALongCommandRuns) {
     CustomItemListWindow* window = open();
     {
         CommandLock::Scope running;
-        EXPECT_FALSE(window->ok->isEnabled());
-        EXPECT_FALSE(window->Command1->isEnabled());
-        EXPECT_TRUE(window->Command2->isEnabled());
-        EXPECT_FALSE(form->clearlist->isEnabled());
-        click(window->ok);
-        click(form->clearlist);
+        EXPECT_FALSE(window->go_button->isEnabled());
+        EXPECT_FALSE(window->clear_list_button->isEnabled());
+        EXPECT_TRUE(window->nevermind_button->isEnabled());
+        EXPECT_FALSE(form->remove_list_button->isEnabled());
+        click(window->go_button);
+        click(form->remove_list_button);
         EXPECT_FALSE(loot.custom_list_active);
         EXPECT_TRUE(log->messages.empty());
     }
-    EXPECT_TRUE(window->ok->isEnabled());
-    EXPECT_TRUE(window->Command1->isEnabled());
-    EXPECT_TRUE(form->clearlist->isEnabled());
+    EXPECT_TRUE(window->go_button->isEnabled());
+    EXPECT_TRUE(window->clear_list_button->isEnabled());
+    EXPECT_TRUE(form->remove_list_button->isEnabled());
 }
 
 TEST_F(CustomItemList, WindowOpenedWhileALongCommandRunsWaitsToo) {
@@ -439,11 +440,11 @@ TEST_F(CustomItemList, WindowOpenedWhileALongCommandRunsWaitsToo) {
     {
         CommandLock::Scope running;
         window = open();
-        EXPECT_FALSE(window->ok->isEnabled());
-        EXPECT_FALSE(window->Command1->isEnabled());
+        EXPECT_FALSE(window->go_button->isEnabled());
+        EXPECT_FALSE(window->clear_list_button->isEnabled());
     }
-    EXPECT_TRUE(window->ok->isEnabled());
-    EXPECT_TRUE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->go_button->isEnabled());
+    EXPECT_TRUE(window->clear_list_button->isEnabled());
 }
 
 }  // namespace

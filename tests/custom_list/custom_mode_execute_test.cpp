@@ -5,39 +5,39 @@
 
 #include "custom_list/custom_item_list_window.h"
 #include "loot/loot_state.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
 // A list taken over with "GO", then "Execute" in the main window.
-class CustomModeExecute : public testing::Form1Test {
+class CustomModeExecute : public testing::MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         // Loot tables 71 to 74; items of the category exist but must not be used.
         db->exec(
             "INSERT INTO npc_types (id, name, level, loottable_id) VALUES (1,'a',5,71),"
             "(2,'b',5,72),(3,'c',5,73),(4,'d',5,74)");
         db->exec("INSERT INTO items (id, itemtype, name) VALUES (501,10,'x'),(502,10,'y')");
         db->exec("INSERT INTO lootdrop VALUES (900,'old')");
-        form->perc_of_npcs->setText("101");
-        form->lootdrop_percentx->setText("10");
-        form->loottable_percentx->setText("50");
+        form->npc_share_box->setText("101");
+        form->lootdrop_share_box->setText("10");
+        form->loottable_share_box->setText("50");
     }
 
     void go(const std::string& text) {
-        click(form->Command6);
-        CustomItemListWindow* window = custom_item_list().get();
+        click(form->custom_list_button);
+        CustomItemListWindow* window = custom_item_list_window().get();
         ASSERT_NE(window, nullptr);
-        window->customlist->set_value(text);
-        click(window->ok);
+        window->list_box->set_value(text);
+        click(window->go_button);
     }
 
     void execute(const char* per_drop) {
-        form->item_max->setText(per_drop);
+        form->items_per_drop_box->setText(per_drop);
         log->messages.clear();
-        click(form->Command2);
+        click(form->execute_button);
     }
 
     std::vector<std::string> drawn_ids() {
@@ -132,11 +132,11 @@ TEST_F(CustomModeExecute, ClearListAndRemoveItemListGoBackToTheCategory) {
         db->exec("DELETE FROM lootdrop_entries");
         go("a\t11\r\nb\t22\r\n");
         if (remove) {
-            click(form->clearlist);
+            click(form->remove_list_button);
         } else {
-            click(form->Command6);
-            click(custom_item_list().get()->Command1);
-            custom_item_list().unload();
+            click(form->custom_list_button);
+            click(custom_item_list_window().get()->clear_list_button);
+            custom_item_list_window().unload();
         }
         testing::StatementLog statements;
         execute("2");

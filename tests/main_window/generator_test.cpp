@@ -5,14 +5,14 @@
 
 #include "database/odbc.h"
 #include "loot/loot_state.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/random.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
-class Execute : public testing::Form1Test {
+class Execute : public testing::MainWindowTest {
   protected:
     // NPCs 1..n at the given level with the given loot table ids.
     void add_npcs(const std::vector<int>& loottables, int level = 5, int first_id = 1) {
@@ -43,21 +43,21 @@ class Execute : public testing::Form1Test {
     }
     void set_fields(const char* share, const char* lootdrop_percent, const char* loottable_percent,
                     const char* per_drop) {
-        form->perc_of_npcs->setText(share);
-        form->lootdrop_percentx->setText(lootdrop_percent);
-        form->loottable_percentx->setText(loottable_percent);
-        form->item_max->setText(per_drop);
+        form->npc_share_box->setText(share);
+        form->lootdrop_share_box->setText(lootdrop_percent);
+        form->loottable_share_box->setText(loottable_percent);
+        form->items_per_drop_box->setText(per_drop);
     }
-    void execute() { click(form->Command2); }
+    void execute() { click(form->execute_button); }
     long long count(const std::string& table) {
         return db->scalar("SELECT COUNT(*) FROM " + table);
     }
     void expect_idle() {
-        EXPECT_TRUE(form->Command2->isEnabled());
-        EXPECT_TRUE(form->Command3->isEnabled());
-        EXPECT_TRUE(form->Command1->isEnabled());
-        EXPECT_EQ(form->lx->caption(), ">Ready");
-        EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+        EXPECT_TRUE(form->execute_button->isEnabled());
+        EXPECT_TRUE(form->show_stats_button->isEnabled());
+        EXPECT_TRUE(form->delete_button->isEnabled());
+        EXPECT_EQ(form->status_label->caption(), ">Ready");
+        EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
     }
     void expect_nothing_written() {
         EXPECT_EQ(count("lootdrop"), lootdrops_before_);
@@ -273,7 +273,7 @@ TEST_F(Execute, RefusalsWriteNothingAndReturnToIdle) {
          [this] {
              add_items({101, 102});
              add_npcs({7});
-             form->item_max->setText("3");
+             form->items_per_drop_box->setText("3");
          },
          "3"},
     };
@@ -339,11 +339,12 @@ TEST_F(Execute, ProgressAndStatusWhileItRuns) {
     testing::StatementLog statements;
     odbc::set_statement_observer([&](std::string_view s) {
         if (s.rfind("INSERT INTO lootdrop (", 0) == 0) {
-            captions.push_back(form->lx->caption());
-            ends.push_back(form->progress.x2());
-            others_enabled.push_back(form->Command1->isEnabled() || form->Command3->isEnabled() ||
-                                     form->Command4->isEnabled() || form->clearlist->isEnabled() ||
-                                     form->Command2->isEnabled());
+            captions.push_back(form->status_label->caption());
+            ends.push_back(form->progress_line.x2());
+            others_enabled.push_back(
+                form->delete_button->isEnabled() || form->show_stats_button->isEnabled() ||
+                form->repair_button->isEnabled() || form->remove_list_button->isEnabled() ||
+                form->execute_button->isEnabled());
         }
     });
     execute();
@@ -366,7 +367,7 @@ TEST_F(Execute, ARangeChosenDuringTheRunDoesNotRenameItsDrops) {
             changed = true;
             select_level("11-20");
             select_category(4);
-            form->item_max->setText("3");
+            form->items_per_drop_box->setText("3");
         }
     });
     execute();
@@ -391,7 +392,7 @@ TEST_F(Execute, EmptyLevelRangeDoesNothing) {
     execute();
     EXPECT_TRUE(statements.statements.empty());
     EXPECT_TRUE(log->messages.empty());
-    EXPECT_EQ(form->lx->caption(), ">READY");
+    EXPECT_EQ(form->status_label->caption(), ">READY");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "loot/item_query.h"
 #include "loot/loot_state.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -77,14 +77,14 @@ TEST(LootCategories, ItemQueryTexts) {
     loot.rule_clause.clear();
 }
 
-using Categories = testing::Form1Test;
+using Categories = testing::MainWindowTest;
 
 TEST_F(Categories, TheWindowsSelectionDecides) {
     select_category(1);
-    form->Generate_item_class_sql();
+    form->select_checked_category();
     EXPECT_EQ(loot.item_types[10], 35);
     select_category(4);
-    form->Generate_item_class_sql();
+    form->select_checked_category();
     EXPECT_EQ(codes_in_force(), padded({8}));
     EXPECT_EQ(loot.item_class_name, "shields");
 }

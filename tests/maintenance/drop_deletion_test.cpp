@@ -4,10 +4,10 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_categories.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/drop_deletion.h"
 #include "maintenance/seed.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -15,11 +15,11 @@ namespace {
 using testing::add_drop;
 using testing::count_of;
 
-class DropDeletion : public testing::Form1Test {
+class DropDeletion : public testing::MainWindowTest {
   protected:
     std::vector<std::string> run() {
         testing::StatementLog statements;
-        click(form->Command1);
+        click(form->delete_button);
         return statements.statements;
     }
     std::vector<std::string> drop_ids() {
@@ -35,7 +35,7 @@ TEST_F(DropDeletion, NoDropInTheRange) {
     };
     EXPECT_EQ(run(), expected);
     EXPECT_EQ(drop_ids(), std::vector<std::string>{"7"});
-    EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
+    EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
     EXPECT_EQ(session.sql, expected.back());
     ASSERT_NE(session.conn, nullptr);
     EXPECT_FALSE(session.conn->is_open());
@@ -58,16 +58,16 @@ TEST_F(DropDeletion, TwoDropsGoWithTheirEntriesAndLinks) {
     std::vector<std::string> captions;
     odbc::set_statement_observer([&](std::string_view statement) {
         sent.emplace_back(statement);
-        captions.push_back(form->Command1->caption());
+        captions.push_back(form->delete_button->caption());
     });
-    click(form->Command1);
+    click(form->delete_button);
     odbc::set_statement_observer({});
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(captions, std::vector<std::string>(6, "WORKING..."));
     EXPECT_TRUE(drop_ids().empty());
     EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop_entries"), 0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM loottable_entries"), 0);
-    EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
+    EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
 }
 
 TEST_F(DropDeletion, EveryCategoryOfTheRangeGoesAndOtherRangesStay) {
@@ -156,8 +156,8 @@ TEST_F(DropDeletion, AFailureLeavesEverythingAsItWas) {
     EXPECT_EQ(log->messages[0].rfind("Run-time error '1644':\r\n\r\n", 0), 0u) << log->messages[0];
     EXPECT_NE(log->messages[0].find("link kept"), std::string::npos);
     EXPECT_TRUE(log->program_ends.empty());
-    EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
-    EXPECT_TRUE(form->Command1->isEnabled());
+    EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
+    EXPECT_TRUE(form->delete_button->isEnabled());
 }
 
 TEST_F(DropDeletion, ARefusedIdQueryDeletesNothing) {
@@ -170,16 +170,16 @@ TEST_F(DropDeletion, ARefusedIdQueryDeletesNothing) {
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0].rfind("Run-time error '", 0), 0u);
     EXPECT_TRUE(log->program_ends.empty());
-    EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
+    EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
 }
 
 TEST_F(DropDeletion, LeavesTheStatisticsGridAlone) {
     add_drop(*db, 1, "lvl_01-10_CUSTOM_armour", 10);
-    click(form->Command3);
-    const std::string counts = form->lvls[1]->caption();
+    click(form->show_stats_button);
+    const std::string counts = form->count_labels[1]->caption();
     ASSERT_EQ(counts.substr(0, 3), "1\r\n");
     run();
-    EXPECT_EQ(form->lvls[1]->caption(), counts);
+    EXPECT_EQ(form->count_labels[1]->caption(), counts);
 }
 
 TEST_F(DropDeletion, IdsBeyondThirtyTwoThousandAllGo) {

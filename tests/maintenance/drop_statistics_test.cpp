@@ -7,12 +7,12 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_categories.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/drop_statistics.h"
 #include "maintenance/maintenance_sql.h"
 #include "maintenance/seed.h"
 #include "platform/text.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -35,12 +35,12 @@ std::string zeros() {
     return column_of(std::vector<int>(12, 0));
 }
 
-class DropStatistics : public testing::Form1Test {
+class DropStatistics : public testing::MainWindowTest {
   protected:
-    void run() { click(form->Command3); }
+    void run() { click(form->show_stats_button); }
     void expect_columns(const std::vector<std::string>& columns) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            EXPECT_EQ(form->lvls[i + 1]->caption(), columns[i]) << "column " << i + 1;
+            EXPECT_EQ(form->count_labels[i + 1]->caption(), columns[i]) << "column " << i + 1;
         }
     }
 };
@@ -55,15 +55,16 @@ struct Moment {
 
 class Watch {
   public:
-    explicit Watch(Form1* form) {
+    explicit Watch(MainWindow* form) {
         odbc::set_statement_observer([this, form](std::string_view statement) {
-            Moment moment{std::string(statement), form->progress.x2(), {}, false};
+            Moment moment{std::string(statement), form->progress_line.x2(), {}, false};
             for (int i = 1; i <= 8; ++i) {
-                moment.columns.push_back(form->lvls[i]->caption());
+                moment.columns.push_back(form->count_labels[i]->caption());
             }
-            moment.others_enabled = form->Command1->isEnabled() || form->Command2->isEnabled() ||
-                                    form->Command3->isEnabled() || form->Command4->isEnabled() ||
-                                    form->clearlist->isEnabled();
+            moment.others_enabled =
+                form->delete_button->isEnabled() || form->execute_button->isEnabled() ||
+                form->show_stats_button->isEnabled() || form->repair_button->isEnabled() ||
+                form->remove_list_button->isEnabled();
             moments.push_back(moment);
             // Runs at the next pump of events.
             if (moments.size() % 12 == 1) {
@@ -96,8 +97,8 @@ TEST_F(DropStatistics, EmptyDatabaseSendsTheNinetySixQueriesInOrder) {
               "select count(id) from lootdrop where lootdrop.name = 'lvl_65-99_CUSTOM_high level "
               "augment items/Solvents'");
     expect_columns(std::vector<std::string>(8, zeros()));
-    EXPECT_EQ(form->lx->caption(), ">Ready");
-    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+    EXPECT_EQ(form->status_label->caption(), ">Ready");
+    EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
     EXPECT_EQ(session.sql, expected.back());
     EXPECT_FALSE(session.rs.is_open());
     ASSERT_NE(session.conn, nullptr);
@@ -190,7 +191,7 @@ TEST_F(DropStatistics, TheServerExecutesOnePreparedCountPerName) {
               (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 1}}));
     EXPECT_EQ(second,
               (ConnectionCounters::Counts{{"Com_stmt_execute", 96}, {"Com_stmt_prepare", 0}}));
-    EXPECT_EQ(form->lvls[2]->caption(), column_of({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(form->count_labels[2]->caption(), column_of({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DropStatistics, CountsLandInTheirCells) {
@@ -235,11 +236,11 @@ TEST_F(DropStatistics, EveryCategoryOfTheGeneratorIsCounted) {
 TEST_F(DropStatistics, ASecondPressShowsTheSameCounts) {
     add_drop(*db, 1, "lvl_11-20_CUSTOM_armour", 5);
     run();
-    const std::string second_column = form->lvls[2]->caption();
+    const std::string second_column = form->count_labels[2]->caption();
     ASSERT_EQ(second_column.substr(0, 3), "1\r\n");
     run();
-    EXPECT_EQ(form->lvls[2]->caption(), second_column);
-    EXPECT_EQ(form->lvls[1]->caption(), zeros());
+    EXPECT_EQ(form->count_labels[2]->caption(), second_column);
+    EXPECT_EQ(form->count_labels[1]->caption(), zeros());
 }
 
 TEST_F(DropStatistics, ProgressColumnsAndEventsStepByEntry) {
@@ -263,15 +264,15 @@ TEST_F(DropStatistics, ProgressColumnsAndEventsStepByEntry) {
         EXPECT_EQ(moment.columns[entry], column_of(written)) << "emptied just before its counts";
     }
     EXPECT_EQ(watch.pumped_after, (std::vector<std::size_t>{12, 24, 36, 48, 60, 72, 84, 96}));
-    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
+    EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
     std::vector<int> fifth(12, 0);
     fifth[4] = 1;
-    EXPECT_EQ(form->lvls[5]->caption(), column_of(fifth));
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->Command1),
-                                    static_cast<QAbstractButton*>(form->Command2),
-                                    static_cast<QAbstractButton*>(form->Command3),
-                                    static_cast<QAbstractButton*>(form->Command4),
-                                    static_cast<QAbstractButton*>(form->clearlist)}) {
+    EXPECT_EQ(form->count_labels[5]->caption(), column_of(fifth));
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->delete_button),
+                                    static_cast<QAbstractButton*>(form->execute_button),
+                                    static_cast<QAbstractButton*>(form->show_stats_button),
+                                    static_cast<QAbstractButton*>(form->repair_button),
+                                    static_cast<QAbstractButton*>(form->remove_list_button)}) {
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     }
 }
@@ -284,7 +285,7 @@ TEST_F(DropStatistics, TheWindowShowsEachColumnWhenEventsRun) {
         if (++sent % 12 == 0) {
             const std::size_t column = sent / 12;
             QMetaObject::invokeMethod(
-                qApp, [&, column] { shown_at_pumps.push_back(form->lvls[column]->text()); },
+                qApp, [&, column] { shown_at_pumps.push_back(form->count_labels[column]->text()); },
                 Qt::QueuedConnection);
         }
     });
@@ -292,7 +293,7 @@ TEST_F(DropStatistics, TheWindowShowsEachColumnWhenEventsRun) {
     odbc::set_statement_observer({});
     ASSERT_EQ(shown_at_pumps.size(), 8u);
     for (std::size_t c = 0; c < 8; ++c) {
-        EXPECT_EQ(shown_at_pumps[c], to_display(form->lvls[c + 1]->caption())) << c + 1;
+        EXPECT_EQ(shown_at_pumps[c], to_display(form->count_labels[c + 1]->caption())) << c + 1;
     }
     EXPECT_EQ(shown_at_pumps[1], to_display(column_of({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
 }
@@ -307,45 +308,45 @@ TEST_F(DropStatistics, AQueryRefusedWithinAnEntryLeavesItsCountsShown) {
                 Qt::QueuedConnection);
         }
     });
-    form->lvls[2]->set_caption("old");
-    form->lvls[3]->set_caption("old");
+    form->count_labels[2]->set_caption("old");
+    form->count_labels[3]->set_caption("old");
     run();
     odbc::set_statement_observer({});
     EXPECT_EQ(sent, 13u);
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0].rfind("Run-time error '1146':", 0), 0u) << log->messages[0];
-    EXPECT_EQ(form->lvls[1]->caption(), zeros());
-    EXPECT_EQ(form->lvls[2]->caption(), "");
-    EXPECT_EQ(form->lvls[3]->caption(), "old");
+    EXPECT_EQ(form->count_labels[1]->caption(), zeros());
+    EXPECT_EQ(form->count_labels[2]->caption(), "");
+    EXPECT_EQ(form->count_labels[3]->caption(), "old");
     for (int c = 1; c <= 3; ++c) {
-        EXPECT_EQ(form->lvls[c]->text(), to_display(form->lvls[c]->caption())) << c;
+        EXPECT_EQ(form->count_labels[c]->text(), to_display(form->count_labels[c]->caption())) << c;
     }
 }
 
 TEST_F(DropStatistics, AButtonDisabledBeforeStaysDisabled) {
-    form->Command4->setEnabled(false);
+    form->repair_button->setEnabled(false);
     run();
-    EXPECT_FALSE(form->Command4->isEnabled());
-    EXPECT_TRUE(form->Command1->isEnabled());
-    EXPECT_TRUE(form->Command3->isEnabled());
+    EXPECT_FALSE(form->repair_button->isEnabled());
+    EXPECT_TRUE(form->delete_button->isEnabled());
+    EXPECT_TRUE(form->show_stats_button->isEnabled());
 }
 
 TEST_F(DropStatistics, ARefusedQueryRestoresTheWindow) {
     db->exec("RENAME TABLE lootdrop TO lootdrop_away");
-    form->lvls[1]->set_caption("old");
-    form->lvls[2]->set_caption("old");
+    form->count_labels[1]->set_caption("old");
+    form->count_labels[2]->set_caption("old");
     testing::StatementLog statements;
     run();
     EXPECT_EQ(statements.statements.size(), 1u);
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0].rfind("Run-time error '1146':\r\n\r\n", 0), 0u) << log->messages[0];
     EXPECT_TRUE(log->program_ends.empty());
-    EXPECT_EQ(form->lx->caption(), ">READY");
-    EXPECT_FLOAT_EQ(form->progress.x2(), 11210);
-    EXPECT_EQ(form->lvls[1]->caption(), "");
-    EXPECT_EQ(form->lvls[2]->caption(), "old");
-    EXPECT_TRUE(form->Command3->isEnabled());
-    EXPECT_TRUE(form->Command1->isEnabled());
+    EXPECT_EQ(form->status_label->caption(), ">READY");
+    EXPECT_FLOAT_EQ(form->progress_line.x2(), 11210);
+    EXPECT_EQ(form->count_labels[1]->caption(), "");
+    EXPECT_EQ(form->count_labels[2]->caption(), "old");
+    EXPECT_TRUE(form->show_stats_button->isEnabled());
+    EXPECT_TRUE(form->delete_button->isEnabled());
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_state.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/loot_repair.h"
 #include "maintenance/repair_draw.h"
 #include "platform/app_error.h"
 #include "platform/random.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 const char* const candidate_query =
     "SELECT id FROM items WHERE name LIKE 'cloth%' OR name LIKE 'rusty%'";
 
-class LootRepair : public testing::Form1Test {
+class LootRepair : public testing::MainWindowTest {
   protected:
     // Every statement of a click, with the repair button's caption as it went out.
     struct Sent {
@@ -30,10 +30,10 @@ class LootRepair : public testing::Form1Test {
     std::vector<Sent> run() {
         std::vector<Sent> sent;
         odbc::set_statement_observer([&](std::string_view statement) {
-            sent.push_back(
-                {std::string(statement), form->Command4->caption(), form->lx->caption()});
+            sent.push_back({std::string(statement), form->repair_button->caption(),
+                            form->status_label->caption()});
         });
-        click(form->Command4);
+        click(form->repair_button);
         odbc::set_statement_observer({});
         return sent;
     }
@@ -66,9 +66,9 @@ class LootRepair : public testing::Form1Test {
                  name + "')");
     }
     void expect_repaired_state() {
-        EXPECT_EQ(form->Command4->caption(), "Repaired");
-        EXPECT_FALSE(form->Command4->isEnabled());
-        EXPECT_EQ(form->lx->caption(), ">Ready");
+        EXPECT_EQ(form->repair_button->caption(), "Repaired");
+        EXPECT_FALSE(form->repair_button->isEnabled());
+        EXPECT_EQ(form->status_label->caption(), ">Ready");
         EXPECT_TRUE(log->messages.empty());
     }
 };
@@ -114,7 +114,7 @@ TEST_F(LootRepair, TwoNpcsGetTablesThreeNinetyOneAndTwo) {
     EXPECT_EQ(texts(sent), expected);
     ASSERT_EQ(sent.size(), 16u);
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        const std::string caption = i < 8    ? form1_layout::repair_caption
+        const std::string caption = i < 8    ? main_window_layout::repair_caption
                                     : i < 12 ? "WORKING: 1/2"
                                              : "WORKING: 2/2";
         EXPECT_EQ(sent[i].caption, caption) << sent[i].statement;
@@ -232,9 +232,9 @@ TEST_F(LootRepair, WithoutCandidateItemsNothingIsWritten) {
     EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop_entries"), 0);
     EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 0);
-    EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
-    EXPECT_TRUE(form->Command4->isEnabled());
-    EXPECT_EQ(form->lx->caption(), ">Ready");
+    EXPECT_EQ(form->repair_button->caption(), main_window_layout::repair_caption);
+    EXPECT_TRUE(form->repair_button->isEnabled());
+    EXPECT_EQ(form->status_label->caption(), ">Ready");
 }
 
 TEST_F(LootRepair, CaptionCountsTheNpcs) {
@@ -275,9 +275,9 @@ TEST_F(LootRepair, AFailedNpcKeepsNothingOfItsOwn) {
               (std::vector<std::string>{"390", "391"}));
     EXPECT_EQ(db->column("SELECT loottable_id FROM loottable_entries"),
               std::vector<std::string>{"391"});
-    EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
-    EXPECT_TRUE(form->Command4->isEnabled());
-    EXPECT_EQ(form->lx->caption(), ">READY");
+    EXPECT_EQ(form->repair_button->caption(), main_window_layout::repair_caption);
+    EXPECT_TRUE(form->repair_button->isEnabled());
+    EXPECT_EQ(form->status_label->caption(), ">READY");
 }
 
 TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
@@ -293,7 +293,7 @@ TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
     EXPECT_EQ(db->scalar("SELECT count(*) FROM lootdrop"), 0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM loottable"), 0);
     EXPECT_EQ(db->scalar("SELECT loottable_id FROM npc_types WHERE id=5"), 0);
-    EXPECT_TRUE(form->Command4->isEnabled());
+    EXPECT_TRUE(form->repair_button->isEnabled());
 }
 
 TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
@@ -306,7 +306,7 @@ TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
     db->exec("DELETE FROM loottable");
     db->exec("DELETE FROM loottable_entries");
     db->exec("UPDATE npc_types SET loottable_id=0");
-    form->Command4->setEnabled(true);
+    form->repair_button->setEnabled(true);
     select_level("65-99");
     select_category(7);
     loot.rule_clause = " AND 1=0";

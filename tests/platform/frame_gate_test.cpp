@@ -13,7 +13,7 @@ namespace {
 
 TEST(FrameGate, HoldsBackUpdatesWithinAFrameAndShowsTheNewest) {
     QWidget window;
-    Label label(&window, "lx", {0, 0, 100, 20});
+    Label label(&window, "status_label", {0, 0, 100, 20});
     FrameGate gate;
     auto set_caption_soon = [&](const std::string& text) {
         label.hold_caption(text);
@@ -56,7 +56,7 @@ class PaintCounter : public QObject {
 
 TEST(FrameGate, AButtonRepaintedSoonPaintsOnceAFrameAndLastTheNewestCaption) {
     QWidget window;
-    CommandButton button(&window, "Command4", {0, 0, 200, 20}, "Repair");
+    CommandButton button(&window, "repair_button", {0, 0, 200, 20}, "Repair");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     PaintCounter counter;

@@ -16,13 +16,13 @@
 #include "database/db_ini.h"
 #include "database/db_session.h"
 #include "loot/loot_state.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/app_error.h"
 #include "platform/message_box.h"
 #include "platform/runtime.h"
 #include "rules/rules_window.h"
 #include "support/captures.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/sandbox.h"
 
 namespace lootmaker {
@@ -44,10 +44,10 @@ struct Expected {
 
 // The world of every case: 50 NPCs with loot tables, 40 armour items, two repair candidates,
 // and a hand-made drop that nothing may touch.
-class BadInput : public testing::Form1Test {
+class BadInput : public testing::MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         db->exec_all({
             "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 5, seq "
             "FROM seq_1_to_50",
@@ -61,8 +61,8 @@ class BadInput : public testing::Form1Test {
             "INSERT INTO loottable VALUES (9000,'hand made',1,2,0)",
             "INSERT INTO loottable_entries VALUES (9000,1,1,50,1,0)",
         });
-        form->perc_of_npcs->setText("101");
-        form->item_max->setText("3");
+        form->npc_share_box->setText("101");
+        form->items_per_drop_box->setText("3");
     }
 
     // The message of the command against what the case expects.
@@ -120,7 +120,7 @@ class BadInput : public testing::Form1Test {
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM npc_types"), 51);
     }
 
-    void execute() { click(form->Command2); }
+    void execute() { click(form->execute_button); }
 };
 
 // ---- db.ini ---------------------------------------------------------------------------------
@@ -150,9 +150,9 @@ std::string filled(std::string text, const testing::TestDatabase& db) {
 }
 
 // Starts the program as main does: a fatal start-up error shows its message and ends it.
-bool start_program(Form1& window) {
+bool start_program(MainWindow& window) {
     try {
-        window.Form_Load();
+        window.load();
         return true;
     } catch (const FatalError& fatal) {
         show_message(fatal.message());
@@ -173,7 +173,7 @@ TEST_P(BadIniFile, EndsTheProgramAtStartUpWithTheIniMessage) {
         db.write_db_ini(filled(*GetParam().content, db));
     }
     testing::reset_shared_state();
-    Form1 window;
+    MainWindow window;
     EXPECT_FALSE(start_program(window));
     EXPECT_EQ(log.messages, std::vector<std::string>{db_ini_invalid_message});
     EXPECT_EQ(log.program_ends, std::vector<int>{1});
@@ -217,10 +217,10 @@ class UnusableSettings : public ::testing::TestWithParam<IniCase> {
 TEST_P(UnusableSettings, FirstCommandEndsTheProgramWithTheConnectionMessage) {
     db.write_db_ini(filled(*GetParam().content, db));
     testing::reset_shared_state();
-    Form1 window;
+    MainWindow window;
     ASSERT_TRUE(start_program(window));
-    window.perc_of_npcs->setText("101");
-    QTest::mouseClick(window.Command2, Qt::LeftButton);
+    window.npc_share_box->setText("101");
+    QTest::mouseClick(window.execute_button, Qt::LeftButton);
     EXPECT_EQ(log.messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log.program_ends, std::vector<int>{1});
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM lootdrop"), 0);
@@ -276,7 +276,7 @@ TEST_P(HostileSettings, NothingReachesTheDriver) {
     }
     db.write_db_ini(filled(content, db));
     testing::reset_shared_state();
-    Form1 window;
+    MainWindow window;
     const bool started = start_program(window);
     if (c.invalid) {
         EXPECT_FALSE(started);
@@ -284,7 +284,7 @@ TEST_P(HostileSettings, NothingReachesTheDriver) {
         EXPECT_EQ(session.conn, nullptr);
     } else {
         ASSERT_TRUE(started);
-        QTest::mouseClick(window.Command3, Qt::LeftButton);
+        QTest::mouseClick(window.show_stats_button, Qt::LeftButton);
         EXPECT_EQ(log.messages, std::vector<std::string>{connection_failed_message});
     }
     EXPECT_EQ(log.program_ends, std::vector<int>{1});
@@ -341,10 +341,10 @@ class BadField : public BadInput, public ::testing::WithParamInterface<FieldCase
 
 TEST_P(BadField, ExecuteWritesWholeDropsOrNothing) {
     const FieldCase& c = GetParam();
-    form->perc_of_npcs->setText(c.share);
-    form->item_max->setText(c.per_drop);
-    form->lootdrop_percentx->setText(c.lootdrop_percent);
-    form->loottable_percentx->setText(c.loottable_percent);
+    form->npc_share_box->setText(c.share);
+    form->items_per_drop_box->setText(c.per_drop);
+    form->lootdrop_share_box->setText(c.lootdrop_percent);
+    form->loottable_share_box->setText(c.loottable_percent);
     execute();
     expect_outcome(c.expected);
     EXPECT_EQ(broken_drops(loot.items_per_drop), 0);
@@ -352,7 +352,7 @@ TEST_P(BadField, ExecuteWritesWholeDropsOrNothing) {
         EXPECT_EQ(generated_drops(), 0);
     }
     expect_nothing_lost();
-    EXPECT_TRUE(form->Command2->isEnabled());
+    EXPECT_TRUE(form->execute_button->isEnabled());
 }
 
 const FieldCase bad_fields[] = {
@@ -411,11 +411,11 @@ void PrintTo(const PasteCase& c, std::ostream* out) {
 class BadPaste : public BadInput, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(BadPaste, ExecuteWritesWholeDropsOrNothing) {
-    click(form->Command6);
-    CustomItemListWindow* window = custom_item_list().get();
+    click(form->custom_list_button);
+    CustomItemListWindow* window = custom_item_list_window().get();
     ASSERT_NE(window, nullptr);
-    window->customlist->set_value(GetParam().text);
-    click(window->ok);
+    window->list_box->set_value(GetParam().text);
+    click(window->go_button);
     log->messages.clear();
     execute();
     std::vector<std::string> shown = log->messages;
@@ -472,11 +472,11 @@ void PrintTo(const RuleCase& c, std::ostream* out) {
 class BadRule : public BadInput, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(BadRule, ExecuteAndTestQueryWriteWholeDropsOrNothing) {
-    click(form->Command5);
-    RulesWindow* window = rules().get();
+    click(form->rules_button);
+    RulesWindow* window = rules_window().get();
     ASSERT_NE(window, nullptr);
-    window->r->set_value(GetParam().rule);
-    window->r_LostFocus();
+    window->rule_box->set_value(GetParam().rule);
+    window->on_rule_box_lost_focus();
     execute();
     expect_outcome(GetParam().execute);
     EXPECT_EQ(broken_drops(loot.items_per_drop), 0);
@@ -484,7 +484,7 @@ TEST_P(BadRule, ExecuteAndTestQueryWriteWholeDropsOrNothing) {
         EXPECT_EQ(generated_drops(), 0);
     }
     log->messages.clear();
-    click(window->Command3);
+    click(window->test_button);
     expect_outcome(GetParam().test);
     expect_nothing_lost();
 }
@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BadRule, ::testing::ValuesIn(bad_rules),
 struct TableCase {
     const char* name;
     std::vector<std::string> changes;
-    // Which command: Command1 delete, Command2 execute, Command3 stats, Command4 repair.
+    // Which command: 1 delete, 2 execute, 3 stats, 4 repair.
     int command;
     Expected expected;
 };
@@ -539,10 +539,10 @@ TEST_P(BrokenDatabase, CommandEndsWithARunTimeErrorAndWritesNothingHalf) {
     db->exec("INSERT INTO lootdrop VALUES (2,'lvl_01-10_CUSTOM_armour')");
     db->exec("INSERT INTO lootdrop_entries VALUES (2,101,1,1,10,0,127,1)");
     db->exec("INSERT INTO loottable_entries VALUES (1,2,1,50,1,0)");
-    form->item_max->setText("1");
+    form->items_per_drop_box->setText("1");
     db->exec_all(GetParam().changes);
-    QAbstractButton* buttons[] = {nullptr, form->Command1, form->Command2, form->Command3,
-                                  form->Command4};
+    QAbstractButton* buttons[] = {nullptr, form->delete_button, form->execute_button,
+                                  form->show_stats_button, form->repair_button};
     click(buttons[GetParam().command]);
     expect_outcome(GetParam().expected);
 

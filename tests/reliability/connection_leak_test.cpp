@@ -13,22 +13,22 @@
 #include "database/db_connection.h"
 #include "database/db_session.h"
 #include "database/odbc.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
 using testing::PrivateServer;
 
-class ConnectionLeak : public testing::Form1Test {
+class ConnectionLeak : public testing::MainWindowTest {
   protected:
     void SetUp() override {
         // A server of its own: the shared one counts the connections of every other test too.
         server_ = std::make_unique<PrivateServer>();
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         watcher_ = std::make_unique<odbc::Connection>(
             make_connection_string(server_->host(), db->name(), testing::TestDatabase::user(),
                                    testing::TestDatabase::password()));
@@ -36,7 +36,7 @@ class ConnectionLeak : public testing::Form1Test {
 
     void TearDown() override {
         watcher_.reset();
-        Form1Test::TearDown();
+        MainWindowTest::TearDown();
         server_.reset();
     }
 
@@ -76,10 +76,10 @@ TEST_F(ConnectionLeak, AThousandCommandsKeepOnlyTheConnectionsHeldByDesign) {
     db->exec(
         "INSERT INTO items (id, itemtype, name, reqlevel, ac) SELECT seq, 10, 'item', 1, 1 "
         "FROM seq_1_to_20");
-    form->perc_of_npcs->setText("101");
-    form->item_max->setText("2");
-    click(form->Command5);
-    RulesWindow* rule_window = rules().get();
+    form->npc_share_box->setText("101");
+    form->items_per_drop_box->setText("2");
+    click(form->rules_button);
+    RulesWindow* rule_window = rules_window().get();
     ASSERT_NE(rule_window, nullptr);
 
     constexpr int commands = 1000;
@@ -89,14 +89,14 @@ TEST_F(ConnectionLeak, AThousandCommandsKeepOnlyTheConnectionsHeldByDesign) {
         switch (k % 5) {
             case 0:
             case 3:
-                click(form->Command2);
+                click(form->execute_button);
                 expected = "Completed!";
                 break;
             case 1:
-                click(form->Command3);
+                click(form->show_stats_button);
                 break;
             default:
-                click(rule_window->Command3);
+                click(rule_window->test_button);
                 expected = "Query Passed: 20 items match criteria";
                 break;
         }

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "database/db_session.h"
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window.h"
+#include "main_window/main_window_layout.h"
 #include "private_server.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -36,13 +36,13 @@ void PrintTo(Moment moment, std::ostream* out) {
     *out << (moment == Moment::early ? "early" : "anywhere");
 }
 
-class ServerKilled : public testing::Form1Test {
+class ServerKilled : public testing::MainWindowTest {
   protected:
     void SetUp() override {
         seed_ = testing::fault_seed();
         random_.seed(seed_);
         server_ = std::make_unique<PrivateServer>();
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         // Loot that was there before: no failure may touch it.
         db->exec("INSERT INTO lootdrop VALUES (1,'hand made')");
         db->exec("INSERT INTO lootdrop_entries VALUES (1,7,1,1,10,0,127,1),(1,8,1,1,10,0,127,1)");
@@ -54,7 +54,7 @@ class ServerKilled : public testing::Form1Test {
         if (server_ && !server_->answering()) {
             server_->restart();
         }
-        Form1Test::TearDown();
+        MainWindowTest::TearDown();
         server_.reset();
     }
 
@@ -118,7 +118,7 @@ class ServerKilled : public testing::Form1Test {
 // The server is gone before the program's first command: no connection was ever made.
 TEST_F(ServerKilled, BeforeTheFirstCommandTheProgramEndsWithTheConnectionMessage) {
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    click(form->Command3);
+    click(form->show_stats_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
     ASSERT_NO_FATAL_FAILURE(server_->restart());
@@ -129,17 +129,17 @@ TEST_F(ServerKilled, BeforeTheFirstCommandTheProgramEndsWithTheConnectionMessage
 // connections from before are of no use, and it makes new ones.
 TEST_F(ServerKilled, BetweenCommandsTheNextCommandFailsAndTheOneAfterTheReturnWorks) {
     db->exec("INSERT INTO lootdrop VALUES (2,'lvl_01-10_CUSTOM_armour')");
-    click(form->Command3);
+    click(form->show_stats_button);
     ASSERT_TRUE(log->messages.empty());
-    EXPECT_EQ(form->lvls[1]->caption().substr(0, 3), "1\r\n");
+    EXPECT_EQ(form->count_labels[1]->caption().substr(0, 3), "1\r\n");
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    click(form->Command3);
+    click(form->show_stats_button);
     expect_failure_reported();
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     go_on();
-    click(form->Command3);
+    click(form->show_stats_button);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
-    EXPECT_EQ(form->lvls[1]->caption().substr(0, 3), "1\r\n");
+    EXPECT_EQ(form->count_labels[1]->caption().substr(0, 3), "1\r\n");
 }
 
 class GenerationKilled : public ServerKilled, public ::testing::WithParamInterface<Moment> {};
@@ -151,12 +151,12 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
         std::to_string(npc_count));
     db->exec(
         "INSERT INTO items (id, itemtype, name) SELECT 100 + seq, 10, 'item' FROM seq_1_to_40");
-    form->perc_of_npcs->setText("101");
-    form->item_max->setText(std::to_string(per_drop).c_str());
+    form->npc_share_box->setText("101");
+    form->items_per_drop_box->setText(std::to_string(per_drop).c_str());
 
     // The item and NPC queries, then per drop its id, its row, its entries and its link.
     ASSERT_NO_FATAL_FAILURE(
-        click_and_kill(form->Command2, 2 + npc_count * (3 + per_drop), GetParam()));
+        click_and_kill(form->execute_button, 2 + npc_count * (3 + per_drop), GetParam()));
     expect_failure_reported();
     const std::string pattern = "lvl\\\\_01-10\\\\_CUSTOM\\\\_%";
     EXPECT_EQ(testing::broken_drops(*db, pattern, per_drop), 0);
@@ -164,17 +164,17 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     const long long made = count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'");
     EXPECT_LT(made, npc_count);
     if (!program_ended()) {
-        EXPECT_TRUE(form->Command2->isEnabled());
-        EXPECT_TRUE(form->Command3->isEnabled());
-        EXPECT_EQ(form->lx->caption(), ">Ready");
+        EXPECT_TRUE(form->execute_button->isEnabled());
+        EXPECT_TRUE(form->show_stats_button->isEnabled());
+        EXPECT_EQ(form->status_label->caption(), ">Ready");
     }
 
     // The server is back: the same program generates again without a restart of its own, or
     // the program started again after its end does.
     go_on();
-    form->perc_of_npcs->setText("101");
-    form->item_max->setText(std::to_string(per_drop).c_str());
-    click(form->Command2);
+    form->npc_share_box->setText("101");
+    form->items_per_drop_box->setText(std::to_string(per_drop).c_str());
+    click(form->execute_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl%'"), made + npc_count);
     EXPECT_EQ(testing::broken_drops(*db, pattern, per_drop), 0);
@@ -203,7 +203,7 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     add_drops(101 + npc_count, 30, "lvl_11-20_CUSTOM_armour");
 
     // The id query, the deletion of the drops, then per drop its entries and its links.
-    ASSERT_NO_FATAL_FAILURE(click_and_kill(form->Command1, 2 + 2 * npc_count, GetParam()));
+    ASSERT_NO_FATAL_FAILURE(click_and_kill(form->delete_button, 2 + 2 * npc_count, GetParam()));
     expect_failure_reported();
     const long long left =
         count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_01-10_CUSTOM_armour'");
@@ -212,11 +212,11 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
     expect_nothing_dangling();
     if (!program_ended()) {
-        EXPECT_EQ(form->Command1->caption(), form1_layout::delete_caption);
+        EXPECT_EQ(form->delete_button->caption(), main_window_layout::delete_caption);
     }
 
     go_on();
-    click(form->Command1);
+    click(form->delete_button);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name LIKE 'lvl_01-10%'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_11-20_CUSTOM_armour'"), 30);
@@ -260,20 +260,20 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
 
     // The two queries, the drop with its id and four entries, then per NPC its table's id,
     // the table, its link and the NPC's update.
-    ASSERT_NO_FATAL_FAILURE(click_and_kill(form->Command4, 3 + 5 + 4 * npc_count, GetParam()));
+    ASSERT_NO_FATAL_FAILURE(click_and_kill(form->repair_button, 3 + 5 + 4 * npc_count, GetParam()));
     expect_failure_reported();
     expect_repair_whole();
     EXPECT_GT(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     EXPECT_EQ(count("SELECT loottable_id FROM npc_types WHERE id=9000"), 9000);
     if (!program_ended()) {
-        EXPECT_EQ(form->Command4->caption(), form1_layout::repair_caption);
-        ASSERT_TRUE(form->Command4->isEnabled());
+        EXPECT_EQ(form->repair_button->caption(), main_window_layout::repair_caption);
+        ASSERT_TRUE(form->repair_button->isEnabled());
     }
 
     go_on();
-    click(form->Command4);
+    click(form->repair_button);
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
-    EXPECT_EQ(form->Command4->caption(), "Repaired");
+    EXPECT_EQ(form->repair_button->caption(), "Repaired");
     EXPECT_EQ(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     expect_repair_whole();
 }

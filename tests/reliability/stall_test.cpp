@@ -20,10 +20,10 @@
 #include "database/db_session.h"
 #include "database/odbc.h"
 #include "loot/loot_state.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
@@ -32,11 +32,11 @@ using namespace std::chrono_literals;
 using testing::PrivateServer;
 using Clock = std::chrono::steady_clock;
 
-class Stalls : public testing::Form1Test {
+class Stalls : public testing::MainWindowTest {
   protected:
     void SetUp() override {
         server_ = std::make_unique<PrivateServer>();
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         db->exec_all({
             "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 5, seq "
             "FROM seq_1_to_300",
@@ -56,13 +56,13 @@ class Stalls : public testing::Form1Test {
             server_->resume();
         }
         odbc::set_wait_limits({});
-        Form1Test::TearDown();
+        MainWindowTest::TearDown();
         server_.reset();
     }
 
     void prepare_fields() {
-        form->perc_of_npcs->setText("101");
-        form->item_max->setText("3");
+        form->npc_share_box->setText("101");
+        form->items_per_drop_box->setText("3");
     }
 
     // Waits past the server's wait_timeout: it has dropped every session that sat idle.
@@ -88,40 +88,40 @@ class Stalls : public testing::Form1Test {
 // server has closed it. Every command works at the first press all the same.
 TEST_F(Stalls, EveryCommandWorksAtTheFirstPressAfterAnIdleSpell) {
     server_->root_sql("SET GLOBAL wait_timeout=1");
-    click(form->Command3);
+    click(form->show_stats_button);
     expect_no_failure();
 
     idle_spell();
     log->messages.clear();
-    click(form->Command3);
+    click(form->show_stats_button);
     expect_no_failure();
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
 
     idle_spell();
     log->messages.clear();
-    click(form->Command2);
+    click(form->execute_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(generated(), 300);
 
     idle_spell();
     log->messages.clear();
-    click(form->Command1);
+    click(form->delete_button);
     expect_no_failure();
     EXPECT_EQ(generated(), 0);
 
     idle_spell();
     log->messages.clear();
-    click(form->Command4);
+    click(form->repair_button);
     expect_no_failure();
-    EXPECT_EQ(form->Command4->caption(), "Repaired");
+    EXPECT_EQ(form->repair_button->caption(), "Repaired");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
 
     idle_spell();
     log->messages.clear();
-    click(form->Command5);
-    ASSERT_NE(rules().get(), nullptr);
+    click(form->rules_button);
+    ASSERT_NE(rules_window().get(), nullptr);
     idle_spell();
-    click(rules().get()->Command3);
+    click(rules_window().get()->test_button);
     expect_no_failure();
     ASSERT_EQ(log->messages.size(), 1u) << testing::joined(log->messages);
     EXPECT_EQ(log->messages[0].rfind("Query Passed: ", 0), 0u) << log->messages[0];
@@ -131,13 +131,13 @@ TEST_F(Stalls, EveryCommandWorksAtTheFirstPressAfterAnIdleSpell) {
 // A server that is gone when a command connects gives the connection message, not a run-time
 // error from a connection of the command before.
 TEST_F(Stalls, AServerGoneBetweenTwoCommandsGivesTheConnectionMessage) {
-    click(form->Command3);
+    click(form->show_stats_button);
     expect_no_failure();
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
     // Past the time in which a connection just used counts as fresh and is not asked.
     std::this_thread::sleep_for(1500ms);
     log->messages.clear();
-    click(form->Command2);
+    click(form->execute_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
 
@@ -145,7 +145,7 @@ TEST_F(Stalls, AServerGoneBetweenTwoCommandsGivesTheConnectionMessage) {
     EXPECT_EQ(generated(), 0);
     restart_program();
     prepare_fields();
-    click(form->Command2);
+    click(form->execute_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     EXPECT_EQ(generated(), 300);
 }
@@ -165,7 +165,7 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     const auto start = Clock::now();
     {
         testing::ServerKiller stopper(*server_, after, pause, SIGSTOP);
-        click(form->Command2);
+        click(form->execute_button);
         paused_ = stopper.finish();
     }
     const auto took = Clock::now() - start;
@@ -178,8 +178,8 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     if (message != connection_failed_message) {
         EXPECT_EQ(message.rfind("Run-time error '", 0), 0u) << message;
         EXPECT_TRUE(log->program_ends.empty());
-        EXPECT_TRUE(form->Command2->isEnabled());
-        EXPECT_TRUE(form->Command3->isEnabled());
+        EXPECT_TRUE(form->execute_button->isEnabled());
+        EXPECT_TRUE(form->show_stats_button->isEnabled());
     }
 
     server_->resume();
@@ -194,7 +194,7 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
         prepare_fields();
     }
     log->messages.clear();
-    click(form->Command2);
+    click(form->execute_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Completed!"});
     // A commit that the stopped server had received but not answered may still land.
     EXPECT_GE(generated(), made + 300);
@@ -220,11 +220,11 @@ TEST(NeverAnsweringServer, ConnectGivesUpWithTheConnectionMessage) {
     db.write_db_ini("host=127.0.0.1;PORT=" + std::to_string(ntohs(address.sin_port)) +
                     "\r\nuser=u\r\npassword=p\r\ndatabase=d\r\n");
     testing::reset_shared_state();
-    Form1 window;
-    window.Form_Load();
+    MainWindow window;
+    window.load();
 
     const auto start = Clock::now();
-    QTest::mouseClick(window.Command3, Qt::LeftButton);
+    QTest::mouseClick(window.show_stats_button, Qt::LeftButton);
     const auto took = Clock::now() - start;
     ::close(listener);
     EXPECT_EQ(log.messages, std::vector<std::string>{connection_failed_message});

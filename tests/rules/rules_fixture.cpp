@@ -3,13 +3,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
 
 namespace lootmaker::testing {
 
 void RulesTest::SetUp() {
-    Form1Test::SetUp();
+    MainWindowTest::SetUp();
     // Armour (10) passing the default rule: 1 and 8; Weapon codes passing it: 4 and 7.
     db->exec(
         "INSERT INTO items (id, itemtype, name, reqlevel, ac) VALUES "
@@ -20,8 +20,8 @@ void RulesTest::SetUp() {
 }
 
 RulesWindow* RulesTest::open_rules() {
-    click(form->Command5);
-    RulesWindow* window = rules().get();
+    click(form->rules_button);
+    RulesWindow* window = rules_window().get();
     EXPECT_NE(window, nullptr);
     if (window != nullptr) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
@@ -29,13 +29,13 @@ RulesWindow* RulesTest::open_rules() {
     return window;
 }
 
-HelpWindow* RulesTest::open_help() {
+RuleExamplesWindow* RulesTest::open_help() {
     RulesWindow* rule_window = open_rules();
     if (rule_window == nullptr) {
         return nullptr;
     }
-    click(rule_window->Command1);
-    HelpWindow* window = help().get();
+    click(rule_window->examples_button);
+    RuleExamplesWindow* window = rule_examples_window().get();
     EXPECT_NE(window, nullptr);
     if (window != nullptr) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));

@@ -6,7 +6,7 @@
 #include "database/db_session.h"
 #include "loot/item_query.h"
 #include "loot/loot_state.h"
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
 #include "rules_fixture.h"
 #include "support/captures.h"
@@ -31,15 +31,15 @@ std::vector<QWidget*> tab_chain(QWidget* first) {
 }
 
 // The generator's item query for the selected category with the rule in force.
-std::string item_query_now(Form1* form) {
-    form->Generate_item_class_sql();
+std::string item_query_now(MainWindow* form) {
+    form->select_checked_category();
     return item_query(loot);
 }
 
 TEST_F(RuleWindow, LooksAsDesigned) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->objectName(), "rules");
+    EXPECT_EQ(w->objectName(), "rules_window");
     EXPECT_EQ(w->windowTitle(), "Rules");
     EXPECT_EQ(w->size(), QSize(373, 268));
     EXPECT_EQ(w->pos(), QPoint(776, 742));
@@ -54,11 +54,11 @@ TEST_F(RuleWindow, LooksAsDesigned) {
         const char* caption;
     };
     const Control controls[] = {
-        {w->r, "r", {16, 16, 345, 193}, nullptr},
-        {w->Command3, "Command3", {16, 216, 121, 33}, "Test Query"},
-        {w->ok, "ok", {144, 216, 33, 33}, "OK"},
-        {w->Command2, "Command2", {256, 216, 57, 33}, "Ignore"},
-        {w->Command1, "Command1", {320, 216, 33, 33}, "?"},
+        {w->rule_box, "rule_box", {16, 16, 345, 193}, nullptr},
+        {w->test_button, "test_button", {16, 216, 121, 33}, "Test Query"},
+        {w->ok_button, "ok_button", {144, 216, 33, 33}, "OK"},
+        {w->ignore_button, "ignore_button", {256, 216, 57, 33}, "Ignore"},
+        {w->examples_button, "examples_button", {320, 216, 33, 33}, "?"},
     };
     for (const auto& c : controls) {
         EXPECT_EQ(c.widget->objectName(), c.name);
@@ -69,32 +69,33 @@ TEST_F(RuleWindow, LooksAsDesigned) {
             EXPECT_FALSE(button->autoDefault()) << c.name;
         }
     }
-    EXPECT_EQ(w->r->font().family(), "Verdana");
-    EXPECT_EQ(w->r->font().pixelSize(), 16);
-    EXPECT_FALSE(w->r->font().bold());
-    EXPECT_EQ(w->r->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(w->r->palette().color(QPalette::Base), QColor(0, 0, 64));
-    EXPECT_EQ(w->r->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(w->r->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(w->rule_box->font().family(), "Verdana");
+    EXPECT_EQ(w->rule_box->font().pixelSize(), 16);
+    EXPECT_FALSE(w->rule_box->font().bold());
+    EXPECT_EQ(w->rule_box->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(w->rule_box->palette().color(QPalette::Base), QColor(0, 0, 64));
+    EXPECT_EQ(w->rule_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(w->rule_box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
-    EXPECT_EQ(tab_chain(w->r),
-              (std::vector<QWidget*>{w->r, w->Command2, w->Command3, w->Command1, w->ok}));
-    EXPECT_EQ(QApplication::focusWidget(), w->r);
+    EXPECT_EQ(tab_chain(w->rule_box),
+              (std::vector<QWidget*>{w->rule_box, w->ignore_button, w->test_button,
+                                     w->examples_button, w->ok_button}));
+    EXPECT_EQ(QApplication::focusWidget(), w->rule_box);
 }
 
 TEST_F(RuleWindow, OpeningPutsTheDefaultRuleInForce) {
     EXPECT_EQ(loot.rule_clause, "") << "no rule before the first opening";
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(w->rule_box->value(), "reqlevel<=10 AND ac<=5");
     EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, OkAtOnceLeavesTheDefaultRuleOnTheItemQuery) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->ok);
-    EXPECT_FALSE(rules().loaded());
+    click(w->ok_button);
+    EXPECT_FALSE(rules_window().loaded());
     EXPECT_EQ(loot.rule_clause, default_clause);
     EXPECT_EQ(item_query_now(form),
               "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5");
@@ -104,12 +105,12 @@ TEST_F(RuleWindow, ExecuteDrawsOnlyItemsThatPassTheRule) {
     db->exec("INSERT INTO npc_types (id, name, level, loottable_id) VALUES (1, 'npc', 5, 77)");
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->ok);
-    form->perc_of_npcs->setText("101");
-    form->item_max->setText("2");
+    click(w->ok_button);
+    form->npc_share_box->setText("101");
+    form->items_per_drop_box->setText("2");
 
     testing::StatementLog statements;
-    click(form->Command2);
+    click(form->execute_button);
     EXPECT_EQ(statements.starting_with("SELECT id from items"),
               std::vector<std::string>{
                   "SELECT id from items WHERE ( itemtype=10) AND reqlevel<=10 AND ac<=5"});
@@ -122,20 +123,20 @@ TEST_F(RuleWindow, ExecuteDrawsOnlyItemsThatPassTheRule) {
 TEST_F(RuleWindow, AnEmptiedBoxLeavesTheRuleInForce) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "");
-    ASSERT_EQ(w->r->value(), "");
-    click(w->ok);
-    EXPECT_FALSE(rules().loaded());
+    type_into(w->rule_box, "");
+    ASSERT_EQ(w->rule_box->value(), "");
+    click(w->ok_button);
+    EXPECT_FALSE(rules_window().loaded());
     EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, IgnoreSwitchesTheRuleOff) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=3");
+    type_into(w->rule_box, "ac>=3");
     session.sql = "SELECT 1";
-    click(w->Command2);
-    EXPECT_FALSE(rules().loaded());
+    click(w->ignore_button);
+    EXPECT_FALSE(rules_window().loaded());
     EXPECT_EQ(loot.rule_clause, "");
     EXPECT_EQ(session.sql, "");
     EXPECT_EQ(item_query_now(form), "SELECT id from items WHERE ( itemtype=10)");
@@ -144,48 +145,48 @@ TEST_F(RuleWindow, IgnoreSwitchesTheRuleOff) {
 TEST_F(RuleWindow, ReopeningReplacesTheOwnRuleByTheDefault) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=3");
-    click(w->ok);
+    type_into(w->rule_box, "ac>=3");
+    click(w->ok_button);
     ASSERT_EQ(loot.rule_clause, " AND ac>=3");
 
     w = open_rules();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->r->value(), "reqlevel<=10 AND ac<=5");
+    EXPECT_EQ(w->rule_box->value(), "reqlevel<=10 AND ac<=5");
     EXPECT_EQ(loot.rule_clause, default_clause);
 }
 
 TEST_F(RuleWindow, RulesAgainWhileOpenRunsNoLoadStep) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=3");
-    QTest::keyClick(w->r, Qt::Key_Tab);
+    type_into(w->rule_box, "ac>=3");
+    QTest::keyClick(w->rule_box, Qt::Key_Tab);
     ASSERT_EQ(loot.rule_clause, " AND ac>=3");
-    click(form->Command5);
-    EXPECT_EQ(rules().get(), w);
-    EXPECT_EQ(w->r->value(), "ac>=3");
+    click(form->rules_button);
+    EXPECT_EQ(rules_window().get(), w);
+    EXPECT_EQ(w->rule_box->value(), "ac>=3");
     EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 }
 
 TEST_F(RuleWindow, TypingAloneChangesNothingUntilTheBoxLosesTheFocus) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=3");
+    type_into(w->rule_box, "ac>=3");
     EXPECT_EQ(loot.rule_clause, default_clause);
 
     // A context menu leaves the focus in the box.
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QApplication::sendEvent(w->r, &popup);
+    QApplication::sendEvent(w->rule_box, &popup);
     EXPECT_EQ(loot.rule_clause, default_clause);
 
-    QTest::keyClick(w->r, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w->Command2);
+    QTest::keyClick(w->rule_box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->ignore_button);
     EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 }
 
 TEST_F(RuleWindow, TurningToTheMainWindowPutsTheBoxInForce) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "damage>=2");
+    type_into(w->rule_box, "damage>=2");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_EQ(loot.rule_clause, " AND damage>=2");
@@ -195,26 +196,26 @@ TEST_F(RuleWindow, ButtonsTakeTheFocusBeforeTheyAct) {
     // OK only closes the window: the box reaches the rule through the lost focus.
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=3");
-    click(w->ok);
+    type_into(w->rule_box, "ac>=3");
+    click(w->ok_button);
     EXPECT_EQ(loot.rule_clause, " AND ac>=3");
 
     // When the focus is on a button already, OK leaves the rule in force as it is.
     w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "ac>=4");
-    QTest::keyClick(w->r, Qt::Key_Tab);
+    type_into(w->rule_box, "ac>=4");
+    QTest::keyClick(w->rule_box, Qt::Key_Tab);
     ASSERT_EQ(loot.rule_clause, " AND ac>=4");
     loot.rule_clause = " AND ac>=9";
-    click(w->ok);
+    click(w->ok_button);
     EXPECT_EQ(loot.rule_clause, " AND ac>=9");
 }
 
 TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->Command1);
-    HelpWindow* examples = help().get();
+    click(w->examples_button);
+    RuleExamplesWindow* examples = rule_examples_window().get();
     ASSERT_NE(examples, nullptr);
     EXPECT_TRUE(examples->isVisible());
     EXPECT_EQ(examples->parentWidget(), nullptr);
@@ -223,19 +224,20 @@ TEST_F(RuleWindow, QuestionMarkOpensTheExamplesBehindTheRuleWindow) {
     EXPECT_EQ(loot.rule_clause, default_clause) << "the examples reach no rule";
 
     // At the start positions "Back" lies under the rule window.
-    const QRect back(examples->Command1->mapToGlobal(QPoint(0, 0)), examples->Command1->size());
+    const QRect back(examples->back_button->mapToGlobal(QPoint(0, 0)),
+                     examples->back_button->size());
     EXPECT_TRUE(w->frameGeometry().contains(back));
 
     // Closing the rule window leaves the examples open.
-    click(w->ok);
-    EXPECT_FALSE(rules().loaded());
-    EXPECT_TRUE(help().loaded());
+    click(w->ok_button);
+    EXPECT_FALSE(rules_window().loaded());
+    EXPECT_TRUE(rule_examples_window().loaded());
     EXPECT_TRUE(examples->isVisible());
 
     w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->Command2);
-    EXPECT_TRUE(help().loaded());
+    click(w->ignore_button);
+    EXPECT_TRUE(rule_examples_window().loaded());
 }
 
 // Which top-level window was raised last: without a window manager the stays-on-top hint does
@@ -264,17 +266,17 @@ TEST_F(RuleWindow, StaysAboveEveryOtherWindowThatComesUp) {
     ASSERT_NE(w, nullptr);
     LastRaised last;
 
-    click(w->Command1);
-    ASSERT_TRUE(help().loaded());
+    click(w->examples_button);
+    ASSERT_TRUE(rule_examples_window().loaded());
     EXPECT_TRUE(raised_last(last, w));
 
     // The examples window raised again, by "?" or by a click on it.
     last.window = nullptr;
-    click(w->Command1);
+    click(w->examples_button);
     EXPECT_TRUE(raised_last(last, w));
     last.window = nullptr;
-    help().get()->activateWindow();
-    help().get()->raise();
+    rule_examples_window().get()->activateWindow();
+    rule_examples_window().get()->raise();
     EXPECT_TRUE(raised_last(last, w));
 
     // The main window and the custom item list window.
@@ -283,11 +285,11 @@ TEST_F(RuleWindow, StaysAboveEveryOtherWindowThatComesUp) {
     form->activateWindow();
     EXPECT_TRUE(raised_last(last, w));
     last.window = nullptr;
-    click(form->Command6);
+    click(form->custom_list_button);
     EXPECT_TRUE(raised_last(last, w));
 
     // A closed rule window is no longer brought up.
-    click(w->ok);
+    click(w->ok_button);
     last.window = nullptr;
     form->raise();
     QApplication::processEvents();
@@ -298,13 +300,13 @@ TEST_F(RuleWindow, LeftButtonAloneDragsTheWindow) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
     const QPoint start = w->pos();
-    w->Form_MouseMove(1, 0, 100, 4);
-    w->Form_MouseMove(1, 0, 130, 14);
+    w->on_mouse_move(1, 0, 100, 4);
+    w->on_mouse_move(1, 0, 130, 14);
     EXPECT_EQ(w->pos(), start + QPoint(30, 10));
     for (int buttons : {2, 3, 4}) {
         const QPoint before = w->pos();
-        w->Form_MouseMove(buttons, 0, 100, 4);
-        w->Form_MouseMove(buttons, 0, 150, 44);
+        w->on_mouse_move(buttons, 0, 100, 4);
+        w->on_mouse_move(buttons, 0, 150, 44);
         EXPECT_EQ(w->pos(), before) << buttons;
     }
 }
@@ -324,8 +326,8 @@ TEST_F(RuleWindow, DragStartsOnTheSurfaceOnly) {
     EXPECT_EQ(w->pos(), before + QPoint(20, 20)) << "the top strip";
 
     before = w->pos();
-    drag(w->r->viewport(), {20, 20}, {60, 40});
-    drag(w->ok, {5, 5}, {60, 60});  // released off the button: no click
+    drag(w->rule_box->viewport(), {20, 20}, {60, 40});
+    drag(w->ok_button, {5, 5}, {60, 60});  // released off the button: no click
     EXPECT_EQ(w->pos(), before) << "the box and the buttons";
 }
 

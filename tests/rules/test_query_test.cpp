@@ -38,11 +38,11 @@ TEST_F(TestQuery, CountsTheSelectedCategoryWithTheRuleInForce) {
         select_category(c.category);
         testing::StatementLog statements;
         log->messages.clear();
-        click(w->Command3);
+        click(w->test_button);
         EXPECT_EQ(count_queries(statements), std::vector<std::string>{c.query});
         EXPECT_EQ(session.sql, c.query);
         EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
-        EXPECT_EQ(w->Command3->caption(), "Test Query");
+        EXPECT_EQ(w->test_button->caption(), "Test Query");
         EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(session.rs.is_open());
@@ -58,21 +58,21 @@ TEST_F(TestQuery, CaptionReadsWorkingWhileTheQueryRuns) {
     std::vector<std::string> captions;
     odbc::set_statement_observer([&](std::string_view statement) {
         if (statement.starts_with("SELECT COUNT(id)")) {
-            captions.push_back(w->Command3->caption());
+            captions.push_back(w->test_button->caption());
         }
     });
-    click(w->Command3);
+    click(w->test_button);
     odbc::set_statement_observer({});
     EXPECT_EQ(captions, std::vector<std::string>{"Working.."});
-    EXPECT_EQ(w->Command3->caption(), "Test Query");
+    EXPECT_EQ(w->test_button->caption(), "Test Query");
 }
 
 TEST_F(TestQuery, OrAtTheTopLevelIsNotEnclosed) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "name like 'mesh%' OR name like 'bronze%'");
+    type_into(w->rule_box, "name like 'mesh%' OR name like 'bronze%'");
     testing::StatementLog statements;
-    click(w->Command3);
+    click(w->test_button);
     EXPECT_EQ(count_queries(statements),
               std::vector<std::string>{"SELECT COUNT(id) from items WHERE ( itemtype=10) AND name "
                                        "like 'mesh%' OR name like 'bronze%'"});
@@ -83,11 +83,11 @@ TEST_F(TestQuery, OrAtTheTopLevelIsNotEnclosed) {
 TEST_F(TestQuery, ARuleOverSeveralLinesKeepsItsLineBreaks) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "reqlevel<=10");
-    QTest::keyClick(w->r, Qt::Key_Return);
-    QTest::keyClicks(w->r, "AND ac<=5");
+    type_into(w->rule_box, "reqlevel<=10");
+    QTest::keyClick(w->rule_box, Qt::Key_Return);
+    QTest::keyClicks(w->rule_box, "AND ac<=5");
     testing::StatementLog statements;
-    click(w->Command3);
+    click(w->test_button);
     EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10\r\nAND ac<=5");
     EXPECT_EQ(
         count_queries(statements),
@@ -99,8 +99,8 @@ TEST_F(TestQuery, ARuleOverSeveralLinesKeepsItsLineBreaks) {
 TEST_F(TestQuery, ARuleMatchingNothingPassesAndStays) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "reqlevel>1000");
-    click(w->Command3);
+    type_into(w->rule_box, "reqlevel>1000");
+    click(w->test_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{"Query Passed: 0 items match criteria"});
     EXPECT_EQ(loot.rule_clause, " AND reqlevel>1000");
 }
@@ -118,30 +118,30 @@ TEST_F(TestQuery, RefusedRulesSwitchTheRuleOff) {
     for (const auto& c : cases) {
         RulesWindow* w = open_rules();
         ASSERT_NE(w, nullptr);
-        type_into(w->r, c.rule);
+        type_into(w->rule_box, c.rule);
         testing::StatementLog statements;
         log->messages.clear();
-        click(w->Command3);
+        click(w->test_button);
         EXPECT_EQ(count_queries(statements),
                   std::vector<std::string>{"SELECT COUNT(id) from items WHERE ( itemtype=10)" +
                                            std::string(c.sent_clause)});
         EXPECT_EQ(log->messages, std::vector<std::string>{query_error}) << c.rule;
-        EXPECT_EQ(w->Command3->caption(), "Test Query");
+        EXPECT_EQ(w->test_button->caption(), "Test Query");
         EXPECT_EQ(loot.rule_clause, "") << c.rule;
         EXPECT_EQ(session.sql, "");
-        EXPECT_EQ(w->r->value(), c.rule) << "the box keeps the rule";
+        EXPECT_EQ(w->rule_box->value(), c.rule) << "the box keeps the rule";
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(session.rs.is_open());
         EXPECT_TRUE(log->program_ends.empty());
-        click(w->ok);
+        click(w->ok_button);
     }
 }
 
 TEST_F(TestQuery, StackedStatementsAreRefused) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "1=1; DELETE FROM items");
-    click(w->Command3);
+    type_into(w->rule_box, "1=1; DELETE FROM items");
+    click(w->test_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{query_error});
     EXPECT_EQ(loot.rule_clause, "");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM items"), 8);
@@ -150,25 +150,25 @@ TEST_F(TestQuery, StackedStatementsAreRefused) {
 TEST_F(TestQuery, OkRightAfterAFailedTestKeepsTheRuleOff) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "colour='red'");
-    click(w->Command3);
+    type_into(w->rule_box, "colour='red'");
+    click(w->test_button);
     ASSERT_EQ(loot.rule_clause, "");
-    ASSERT_EQ(QApplication::focusWidget(), w->Command3);
-    click(w->ok);
-    EXPECT_FALSE(rules().loaded());
+    ASSERT_EQ(QApplication::focusWidget(), w->test_button);
+    click(w->ok_button);
+    EXPECT_FALSE(rules_window().loaded());
     EXPECT_EQ(loot.rule_clause, "");
 }
 
 TEST_F(TestQuery, BoxThenOkAfterAFailedTestPutsTheBoxBackInForce) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "colour='red'");
-    click(w->Command3);
+    type_into(w->rule_box, "colour='red'");
+    click(w->test_button);
     ASSERT_EQ(loot.rule_clause, "");
-    QTest::mouseClick(w->r->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    ASSERT_EQ(QApplication::focusWidget(), w->r);
-    click(w->ok);
-    EXPECT_FALSE(rules().loaded());
+    QTest::mouseClick(w->rule_box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(QApplication::focusWidget(), w->rule_box);
+    click(w->ok_button);
+    EXPECT_FALSE(rules_window().loaded());
     EXPECT_EQ(loot.rule_clause, " AND colour='red'");
 }
 
@@ -176,7 +176,7 @@ TEST_F(TestQuery, AFailedConnectionStaysFatal) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
     session.host = "127.0.0.1;PORT=1";
-    click(w->Command3);
+    click(w->test_button);
     EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
     EXPECT_EQ(log->program_ends, std::vector<int>{1});
     EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
@@ -187,17 +187,17 @@ TEST_F(TestQuery, WaitsWhileALongCommandRuns) {
     ASSERT_NE(w, nullptr);
     {
         CommandLock::Scope long_command;
-        EXPECT_FALSE(w->Command3->isEnabled());
-        EXPECT_TRUE(w->ok->isEnabled());
-        EXPECT_TRUE(w->Command2->isEnabled());
+        EXPECT_FALSE(w->test_button->isEnabled());
+        EXPECT_TRUE(w->ok_button->isEnabled());
+        EXPECT_TRUE(w->ignore_button->isEnabled());
     }
-    EXPECT_TRUE(w->Command3->isEnabled());
+    EXPECT_TRUE(w->test_button->isEnabled());
 }
 
 TEST_F(TestQuery, ALostServerIsNoFaultOfTheRule) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->Command3);
+    click(w->test_button);
     ASSERT_EQ(log->messages, std::vector<std::string>{"Query Passed: 2 items match criteria"});
     // The server drops the program's connection between two tests.
     for (const std::string& id :
@@ -206,11 +206,11 @@ TEST_F(TestQuery, ALostServerIsNoFaultOfTheRule) {
         db->exec("KILL " + id);
     }
     log->messages.clear();
-    click(w->Command3);
+    click(w->test_button);
     ASSERT_EQ(log->messages.size(), 1u);
     EXPECT_EQ(log->messages[0].rfind("Run-time error '", 0), 0u) << log->messages[0];
     EXPECT_EQ(loot.rule_clause, " AND reqlevel<=10 AND ac<=5");
-    EXPECT_EQ(w->Command3->caption(), "Test Query");
+    EXPECT_EQ(w->test_button->caption(), "Test Query");
 }
 
 }  // namespace

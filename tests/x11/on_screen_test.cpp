@@ -4,17 +4,17 @@
 #include <QScreen>
 #include <QTest>
 
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
-class OnScreen : public testing::Form1Test {
+class OnScreen : public testing::MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         const QPoint centred = QGuiApplication::primaryScreen()->geometry().center() -
                                QPoint(form->width() / 2, form->height() / 2);
@@ -52,8 +52,8 @@ class OnScreen : public testing::Form1Test {
     }
 
     RulesWindow* open_rules() {
-        click(form->Command5);
-        RulesWindow* window = rules().get();
+        click(form->rules_button);
+        RulesWindow* window = rules_window().get();
         EXPECT_TRUE(window != nullptr && QTest::qWaitForWindowExposed(window) &&
                     settled_at(window, QPoint(776, 742)));
         return window;
@@ -63,7 +63,7 @@ class OnScreen : public testing::Form1Test {
 TEST_F(OnScreen, OptionCirclesShowTheirFaceAndTheSelectedDot) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        OptionButton* option = form->op[i];
+        OptionButton* option = form->category_options[i];
         const QPoint middle = on_screen(option, option->circle().center());
         const QColor expected = i == 0 ? QColor(Qt::black) : QColor(Qt::white);
         EXPECT_TRUE(shows(middle, expected)) << screen_pixel(middle).name().toStdString();
@@ -73,20 +73,21 @@ TEST_F(OnScreen, OptionCirclesShowTheirFaceAndTheSelectedDot) {
 TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
     RulesWindow* w = open_rules();
     ASSERT_NE(w, nullptr);
-    click(w->Command1);
-    HelpWindow* examples = help().get();
+    click(w->examples_button);
+    RuleExamplesWindow* examples = rule_examples_window().get();
     ASSERT_TRUE(examples != nullptr && QTest::qWaitForWindowExposed(examples) &&
                 settled_at(examples, QPoint(727, 311)));
 
     // "Back" lies under the rule window at the start positions.
-    const QPoint back = on_screen(examples->Command1, examples->Command1->rect().center());
+    const QPoint back = on_screen(examples->back_button, examples->back_button->rect().center());
     ASSERT_TRUE(w->geometry().contains(back));
     EXPECT_TRUE(shows(back, own_pixel(w, back)));
 
     // Dragged clear, the examples window shows its "Back".
     examples->move(examples->pos() - QPoint(300, 0));
     ASSERT_TRUE(settled_at(examples, QPoint(427, 311)));
-    const QPoint moved_back = on_screen(examples->Command1, examples->Command1->rect().center());
+    const QPoint moved_back =
+        on_screen(examples->back_button, examples->back_button->rect().center());
     ASSERT_FALSE(w->geometry().contains(moved_back));
     EXPECT_TRUE(shows(moved_back, own_pixel(examples, moved_back)));
     // The rule window's left frame over the main window, also once the main window is raised.
@@ -98,8 +99,8 @@ TEST_F(OnScreen, RuleWindowCoversTheExamplesAndTheMainWindow) {
     form->activateWindow();
     EXPECT_TRUE(shows(frame, own_pixel(w, frame)));
 
-    click(examples->Command1);
-    EXPECT_FALSE(help().loaded());
+    click(examples->back_button);
+    EXPECT_FALSE(rule_examples_window().loaded());
 }
 
 // Real input through the X server, as a user's mouse gives it, while the program runs: the

@@ -9,8 +9,8 @@
 #include "loot/generate_loot.h"
 #include "loot/loot_state.h"
 #include "loot/progress.h"
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window.h"
+#include "main_window/main_window_layout.h"
 #include "maintenance/drop_deletion.h"
 #include "maintenance/drop_statistics.h"
 #include "maintenance/loot_repair.h"
@@ -23,7 +23,7 @@
 
 namespace lootmaker {
 
-namespace layout = form1_layout;
+namespace layout = main_window_layout;
 
 namespace {
 
@@ -83,16 +83,16 @@ class ButtonProgress : public Progress {
 // statistics end early: nothing paints in between.
 class StatisticsView : public StatisticsProgress {
   public:
-    explicit StatisticsView(Form1& form)
-        : form_(form), start_(form.progress.x1()), width_(form.progress.x2() - start_) {}
+    explicit StatisticsView(MainWindow& form)
+        : form_(form), start_(form.progress_line.x1()), width_(form.progress_line.x2() - start_) {}
     ~StatisticsView() { show_column(); }
 
-    void status(const std::string& text) override { form_.lx->set_caption(text); }
+    void status(const std::string& text) override { form_.status_label->set_caption(text); }
     void fraction(double done) override {
-        form_.progress.set_x2(static_cast<float>(start_ + width_ * done));
+        form_.progress_line.set_x2(static_cast<float>(start_ + width_ * done));
         // The emptied line shows with the first entry's step.
         if (done > 0) {
-            form_.progress.refresh();
+            form_.progress_line.refresh();
         }
     }
     void let_events_run() override {
@@ -101,7 +101,7 @@ class StatisticsView : public StatisticsProgress {
     }
     void message(const std::string& text) override { show_message(text); }
     void column(int column, const std::string& counts) override {
-        column_ = form_.lvls[static_cast<std::size_t>(column)];
+        column_ = form_.count_labels[static_cast<std::size_t>(column)];
         column_->hold_caption(counts);
     }
 
@@ -112,7 +112,7 @@ class StatisticsView : public StatisticsProgress {
         }
     }
 
-    Form1& form_;
+    MainWindow& form_;
     float start_;
     float width_;
     Label* column_ = nullptr;
@@ -120,46 +120,46 @@ class StatisticsView : public StatisticsProgress {
 
 }  // namespace
 
-void Form1::Command1_Click() {
+void MainWindow::on_delete() {
     if (loot.level_low.empty() || loot.level_high.empty()) {
         return;
     }
     run_command(
         [&] {
-            Command1->set_caption(working);
+            delete_button->set_caption(working);
             delete_generated_drops(loot, session);
-            Command1->set_caption(layout::delete_caption);
+            delete_button->set_caption(layout::delete_caption);
             beep();
         },
-        [&] { Command1->set_caption(layout::delete_caption); });
+        [&] { delete_button->set_caption(layout::delete_caption); });
 }
 
-void Form1::Command2_Click() {
+void MainWindow::on_execute() {
     if (loot.level_high.empty() || loot.level_low.empty()) {
         return;
     }
-    const float progress_end = progress.x2();
+    const float progress_end = progress_line.x2();
     auto back_to_idle = [this, progress_end] {
-        progress.set_x2(progress_end);
-        lx->set_caption(ready);
-        Command2->setEnabled(true);
-        Command3->setEnabled(true);
+        progress_line.set_x2(progress_end);
+        status_label->set_caption(ready);
+        execute_button->setEnabled(true);
+        show_stats_button->setEnabled(true);
     };
     run_command(
         [&] {
-            Command2->setEnabled(false);
-            Command3->setEnabled(false);
+            execute_button->setEnabled(false);
+            show_stats_button->setEnabled(false);
             {
                 CommandLock::Scope lock;
                 RunSettings run;
                 run.level_low = loot.level_low;
                 run.level_high = loot.level_high;
                 run.per_drop = loot.items_per_drop;
-                run.npc_perc = floor_to_int16(number_from_text(perc_of_npcs->value()));
-                run.lootdrop_perc = floor_whole(number_from_text(lootdrop_percentx->value()));
-                run.loottable_perc = floor_whole(number_from_text(loottable_percentx->value()));
-                Generate_item_class_sql();
-                LineProgress shown(*lx, progress, progress_end);
+                run.npc_perc = floor_to_int16(number_from_text(npc_share_box->value()));
+                run.lootdrop_perc = floor_whole(number_from_text(lootdrop_share_box->value()));
+                run.loottable_perc = floor_whole(number_from_text(loottable_share_box->value()));
+                select_checked_category();
+                LineProgress shown(*status_label, progress_line, progress_end);
                 generate_loot(loot, session, run, shown);
             }
             back_to_idle();
@@ -168,53 +168,53 @@ void Form1::Command2_Click() {
         back_to_idle);
 }
 
-void Form1::Command3_Click() {
-    const std::string status = lx->caption();
-    const float x2 = progress.x2();
+void MainWindow::on_show_stats() {
+    const std::string status = status_label->caption();
+    const float x2 = progress_line.x2();
     run_command(
         [&] {
             // Events run between the entries; the other database commands wait meanwhile.
             CommandLock::Scope lock;
             std::vector<std::string> entries;
-            const int n = std::min(level->count(), static_cast<int>(lvls.size()) - 1);
+            const int n = std::min(level_list->count(), static_cast<int>(count_labels.size()) - 1);
             for (int i = 0; i < n; ++i) {
-                entries.push_back(level->entry(i));
+                entries.push_back(level_list->entry(i));
             }
             StatisticsView shown(*this);
             count_generated_drops(session, entries, shown);
-            lx->set_caption(ready);
-            progress.set_x2(x2);
+            status_label->set_caption(ready);
+            progress_line.set_x2(x2);
         },
         [&] {
-            lx->set_caption(status);
-            progress.set_x2(x2);
+            status_label->set_caption(status);
+            progress_line.set_x2(x2);
         });
 }
 
-void Form1::Command4_Click() {
+void MainWindow::on_repair() {
     // An error puts back the status found at the click; a refusal leaves the window ready.
-    std::string status = lx->caption();
-    ButtonProgress shown(*Command4);
+    std::string status = status_label->caption();
+    ButtonProgress shown(*repair_button);
     run_command(
         [&] {
-            lx->set_caption(working);
+            status_label->set_caption(working);
             try {
                 repair_npcs_without_loot(session, shown);
             } catch (const Refusal&) {
                 status = ready;
                 throw;
             }
-            Command4->set_caption("Repaired");
-            Command4->setEnabled(false);
-            lx->set_caption(ready);
+            repair_button->set_caption("Repaired");
+            repair_button->setEnabled(false);
+            status_label->set_caption(ready);
         },
         [&] {
-            Command4->set_caption(layout::repair_caption);
-            lx->set_caption(status);
+            repair_button->set_caption(layout::repair_caption);
+            status_label->set_caption(status);
         });
 }
 
-void Form1::clearlist_Click() {
+void MainWindow::on_remove_list() {
     loot.remove_item_list();
     enable_rules(true);
     show_message("Custom List Deleted!");

@@ -10,22 +10,22 @@ namespace lootmaker {
 class WindowDrag;
 
 // The window of rule examples, for the user to read; nothing here reaches the rule in force.
-class HelpWindow : public QWidget {
+class RuleExamplesWindow : public QWidget {
   public:
-    HelpWindow();
+    RuleExamplesWindow();
 
-    void Form_Load();
-    void Form_MouseMove(int buttons, int shift, int x, int y);
-    void Command1_Click();
+    void load();
+    void on_mouse_move(int buttons, int shift, int x, int y);
+    void on_back();
 
-    MultiLineBox* r;
-    CommandButton* Command1;
+    MultiLineBox* examples_box;
+    CommandButton* back_button;
 
   private:
     WindowDrag* drag_;
 };
 
 // The window, reached by its name from any window.
-FormSlot<HelpWindow>& help();
+FormSlot<RuleExamplesWindow>& rule_examples_window();
 
 }  // namespace lootmaker

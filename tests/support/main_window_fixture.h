@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "support/captures.h"
 #include "support/sandbox.h"
 
 namespace lootmaker::testing {
 
 // The real main window, loaded against a fresh test database, with message boxes captured.
-class Form1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -28,12 +28,12 @@ class Form1Test : public ::testing::Test {
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<MessageLog> log;
-    Form1* form = nullptr;
+    MainWindow* form = nullptr;
 
   private:
     void start_window();
     void close_windows();
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace lootmaker::testing

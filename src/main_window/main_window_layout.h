@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace lootmaker::form1_layout {
+namespace lootmaker::main_window_layout {
 
 inline constexpr const char* title = "Vorlake Like LOOT maker ver 1.1.0";
 inline constexpr int width = 776;
@@ -41,4 +41,4 @@ inline constexpr double progress_x1 = 9800;
 inline constexpr double progress_x2 = 11210;
 inline constexpr double progress_y = 555;
 
-}  // namespace lootmaker::form1_layout
+}  // namespace lootmaker::main_window_layout

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "loot/loot_state.h"
-#include "rules/help_window.h"
 #include "rules/rule_examples.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
 #include "rules_fixture.h"
 
@@ -44,9 +44,9 @@ std::vector<std::string> lines_ended_by_crlf(const std::string& text) {
 }
 
 TEST_F(RuleExamples, BoxHoldsExactlyTheSixteenLines) {
-    HelpWindow* w = open_help();
+    RuleExamplesWindow* w = open_help();
     ASSERT_NE(w, nullptr);
-    const std::string text = w->r->value();
+    const std::string text = w->examples_box->value();
     EXPECT_EQ(text.size(), 247u);
     EXPECT_EQ(lines_ended_by_crlf(text), example_lines);
     EXPECT_TRUE(text.ends_with("name like 'bronze%'\r\n"));
@@ -57,9 +57,9 @@ TEST_F(RuleExamples, BoxHoldsExactlyTheSixteenLines) {
 }
 
 TEST_F(RuleExamples, LooksAsDesigned) {
-    HelpWindow* w = open_help();
+    RuleExamplesWindow* w = open_help();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->objectName(), "help");
+    EXPECT_EQ(w->objectName(), "rule_examples_window");
     EXPECT_EQ(w->windowTitle(), "Form2");
     EXPECT_EQ(w->size(), QSize(442, 550));
     EXPECT_EQ(w->pos(), QPoint(727, 311));
@@ -67,59 +67,59 @@ TEST_F(RuleExamples, LooksAsDesigned) {
     EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 0, 64));
 
-    EXPECT_EQ(w->r->objectName(), "r");
-    EXPECT_EQ(w->r->geometry(), QRect(40, 24, 345, 473));
-    EXPECT_EQ(w->r->font().family(), "Verdana");
-    EXPECT_EQ(w->r->font().pixelSize(), 16);
-    EXPECT_EQ(w->r->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(w->r->palette().color(QPalette::Base), QColor(0, 0, 64));
-    EXPECT_EQ(w->Command1->objectName(), "Command1");
-    EXPECT_EQ(w->Command1->geometry(), QRect(160, 512, 129, 25));
-    EXPECT_EQ(w->Command1->text(), "Back");
-    EXPECT_FALSE(w->Command1->isDefault());
-    EXPECT_FALSE(w->Command1->autoDefault());
-    EXPECT_EQ(QApplication::focusWidget(), w->r);
-    QTest::keyClick(w->r, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
-    QTest::keyClick(w->Command1, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w->r);
+    EXPECT_EQ(w->examples_box->objectName(), "examples_box");
+    EXPECT_EQ(w->examples_box->geometry(), QRect(40, 24, 345, 473));
+    EXPECT_EQ(w->examples_box->font().family(), "Verdana");
+    EXPECT_EQ(w->examples_box->font().pixelSize(), 16);
+    EXPECT_EQ(w->examples_box->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(w->examples_box->palette().color(QPalette::Base), QColor(0, 0, 64));
+    EXPECT_EQ(w->back_button->objectName(), "back_button");
+    EXPECT_EQ(w->back_button->geometry(), QRect(160, 512, 129, 25));
+    EXPECT_EQ(w->back_button->text(), "Back");
+    EXPECT_FALSE(w->back_button->isDefault());
+    EXPECT_FALSE(w->back_button->autoDefault());
+    EXPECT_EQ(QApplication::focusWidget(), w->examples_box);
+    QTest::keyClick(w->examples_box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->back_button);
+    QTest::keyClick(w->back_button, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->examples_box);
 }
 
 TEST_F(RuleExamples, BackDiscardsEditsAndReachesNoRule) {
-    HelpWindow* w = open_help();
+    RuleExamplesWindow* w = open_help();
     ASSERT_NE(w, nullptr);
     const std::string rule_before = loot.rule_clause;
-    type_into(w->r, "ac>=99");
-    click(w->Command1);
-    EXPECT_FALSE(help().loaded());
+    type_into(w->examples_box, "ac>=99");
+    click(w->back_button);
+    EXPECT_FALSE(rule_examples_window().loaded());
     EXPECT_EQ(loot.rule_clause, rule_before);
 
-    ASSERT_TRUE(rules().loaded());
-    click(rules().get()->Command1);
-    ASSERT_TRUE(help().loaded());
-    EXPECT_EQ(help().get()->r->value(), rule_examples());
+    ASSERT_TRUE(rules_window().loaded());
+    click(rules_window().get()->examples_button);
+    ASSERT_TRUE(rule_examples_window().loaded());
+    EXPECT_EQ(rule_examples_window().get()->examples_box->value(), rule_examples());
 }
 
 TEST_F(RuleExamples, QuestionMarkAgainKeepsTheEdits) {
-    HelpWindow* w = open_help();
+    RuleExamplesWindow* w = open_help();
     ASSERT_NE(w, nullptr);
-    type_into(w->r, "my own notes");
-    click(rules().get()->Command1);
-    EXPECT_EQ(help().get(), w);
-    EXPECT_EQ(w->r->value(), "my own notes");
+    type_into(w->examples_box, "my own notes");
+    click(rules_window().get()->examples_button);
+    EXPECT_EQ(rule_examples_window().get(), w);
+    EXPECT_EQ(w->examples_box->value(), "my own notes");
 }
 
 TEST_F(RuleExamples, LeftButtonAloneDragsTheWindow) {
-    HelpWindow* w = open_help();
+    RuleExamplesWindow* w = open_help();
     ASSERT_NE(w, nullptr);
     const QPoint start = w->pos();
-    w->Form_MouseMove(1, 0, 10, 10);
-    w->Form_MouseMove(1, 0, 0, 60);
+    w->on_mouse_move(1, 0, 10, 10);
+    w->on_mouse_move(1, 0, 0, 60);
     EXPECT_EQ(w->pos(), start + QPoint(-10, 50));
     for (int buttons : {2, 3}) {
         const QPoint before = w->pos();
-        w->Form_MouseMove(buttons, 0, 10, 10);
-        w->Form_MouseMove(buttons, 0, 50, 50);
+        w->on_mouse_move(buttons, 0, 10, 10);
+        w->on_mouse_move(buttons, 0, 50, 50);
         EXPECT_EQ(w->pos(), before) << buttons;
     }
 
@@ -133,12 +133,12 @@ TEST_F(RuleExamples, LeftButtonAloneDragsTheWindow) {
     EXPECT_EQ(w->pos(), before + QPoint(20, 30));
 
     before = w->pos();
-    QTest::mousePress(w->r->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mousePress(w->examples_box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QMouseEvent on_box(QEvent::MouseMove, QPointF(50, 50),
-                       w->r->viewport()->mapToGlobal(QPointF(50, 50)), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
-    QApplication::sendEvent(w->r->viewport(), &on_box);
-    QTest::mouseRelease(w->r->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+                       w->examples_box->viewport()->mapToGlobal(QPointF(50, 50)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->examples_box->viewport(), &on_box);
+    QTest::mouseRelease(w->examples_box->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(w->pos(), before);
 }
 

@@ -3,13 +3,13 @@
 #include <QImage>
 #include <QTest>
 
-#include "main_window/form1.h"
-#include "support/form1_fixture.h"
+#include "main_window/main_window.h"
+#include "support/main_window_fixture.h"
 
 namespace lootmaker {
 namespace {
 
-using MainWindowLook = testing::Form1Test;
+using MainWindowLook = testing::MainWindowTest;
 
 const QColor navy(0, 0, 64);
 const QColor pale_yellow(0xFF, 0xFF, 0xC0);
@@ -19,14 +19,14 @@ bool greyish(const QColor& c) {
 }
 
 // The main window as drawn, cut to one control's rectangle.
-QImage shot_of(Form1* form, QWidget* control) {
+QImage shot_of(MainWindow* form, QWidget* control) {
     return form->grab(control->geometry()).toImage();
 }
 
 TEST_F(MainWindowLook, EveryOptionShowsALightCircleWithADarkRing) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        OptionButton* option = form->op[i];
+        OptionButton* option = form->category_options[i];
         const QImage shot = shot_of(form, option);
         const QRect circle = option->circle();
         const QColor middle = shot.pixelColor(circle.center());
@@ -51,7 +51,7 @@ TEST_F(MainWindowLook, EveryOptionShowsALightCircleWithADarkRing) {
 TEST_F(MainWindowLook, OptionCaptionsAreLightYellowVerdana) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        OptionButton* option = form->op[i];
+        OptionButton* option = form->category_options[i];
         EXPECT_EQ(option->font().family(), "Verdana");
         EXPECT_EQ(option->font().pixelSize(), 13);
         EXPECT_EQ(option->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x80));
@@ -83,16 +83,16 @@ TEST_F(MainWindowLook, AClickAnywhereInAnOptionsRectangleSelectsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selects);
-        form->op[(c.selects + 6) % 12]->setChecked(true);
+        form->category_options[(c.selects + 6) % 12]->setChecked(true);
         QWidget* hit = form->childAt(c.at);
-        ASSERT_EQ(hit, form->op[c.selects]);
+        ASSERT_EQ(hit, form->category_options[c.selects]);
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form, c.at));
-        EXPECT_TRUE(form->op[c.selects]->isChecked());
+        EXPECT_TRUE(form->category_options[c.selects]->isChecked());
     }
 }
 
 TEST_F(MainWindowLook, GraphicalButtonsAreFlatPaleYellowWithBoldText) {
-    for (CommandButton* button : {form->Command1, form->Command4}) {
+    for (CommandButton* button : {form->delete_button, form->repair_button}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_TRUE(button->graphical());
         EXPECT_TRUE(button->font().bold());
@@ -120,7 +120,7 @@ TEST_F(MainWindowLook, GraphicalButtonsAreFlatPaleYellowWithBoldText) {
         EXPECT_GE(text_bottom, text_top) << "dark text shows";
     }
     // Its long caption wraps onto five lines.
-    const QImage shot = form->Command1->grab().toImage();
+    const QImage shot = form->delete_button->grab().toImage();
     int rows_with_text = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 2; x < shot.width() - 2; ++x) {
@@ -134,7 +134,7 @@ TEST_F(MainWindowLook, GraphicalButtonsAreFlatPaleYellowWithBoldText) {
 }
 
 TEST_F(MainWindowLook, GraphicalButtonShowsANewCaptionAtOnce) {
-    CommandButton* button = form->Command4;
+    CommandButton* button = form->repair_button;
     const QImage before = button->grab().toImage();
     button->set_caption("WORKING: 3/7");
     button->repaint();
@@ -145,7 +145,7 @@ TEST_F(MainWindowLook, GraphicalButtonShowsANewCaptionAtOnce) {
 }
 
 TEST_F(MainWindowLook, ADisabledGraphicalButtonGreysItsText) {
-    CommandButton* button = form->Command4;
+    CommandButton* button = form->repair_button;
     button->set_caption("Repaired");
     button->setEnabled(false);
     const QImage shot = button->grab().toImage();

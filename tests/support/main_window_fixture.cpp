@@ -1,4 +1,4 @@
-#include "support/form1_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -6,39 +6,39 @@
 #include "custom_list/custom_item_list_window.h"
 #include "database/db_session.h"
 #include "loot/loot_state.h"
-#include "rules/help_window.h"
+#include "rules/rule_examples_window.h"
 #include "rules/rules_window.h"
 
 namespace lootmaker::testing {
 
-void Form1Test::SetUp() {
+void MainWindowTest::SetUp() {
     db = std::make_unique<TestDatabase>();
     log = std::make_unique<MessageLog>();
     start_window();
 }
 
-void Form1Test::TearDown() {
+void MainWindowTest::TearDown() {
     close_windows();
     QApplication::processEvents();
     log.reset();
     db.reset();
 }
 
-void Form1Test::start_window() {
-    window_ = std::make_unique<Form1>();
+void MainWindowTest::start_window() {
+    window_ = std::make_unique<MainWindow>();
     form = window_.get();
-    form->Form_Load();
+    form->load();
     form->show();
 }
 
-void Form1Test::close_windows() {
-    rules().unload();
-    help().unload();
-    custom_item_list().unload();
+void MainWindowTest::close_windows() {
+    rules_window().unload();
+    rule_examples_window().unload();
+    custom_item_list_window().unload();
     window_.reset();
 }
 
-void Form1Test::restart_program() {
+void MainWindowTest::restart_program() {
     close_windows();
     QApplication::processEvents();
     reset_shared_state();
@@ -48,17 +48,17 @@ void Form1Test::restart_program() {
     start_window();
 }
 
-void Form1Test::select_level(const std::string& entry) {
-    const auto found = form->level->findItems(QString::fromStdString(entry), Qt::MatchExactly);
+void MainWindowTest::select_level(const std::string& entry) {
+    const auto found = form->level_list->findItems(QString::fromStdString(entry), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << entry;
-    form->level->setCurrentItem(found.front());
+    form->level_list->setCurrentItem(found.front());
 }
 
-void Form1Test::select_category(int index) {
-    form->op.at(index)->setChecked(true);
+void MainWindowTest::select_category(int index) {
+    form->category_options.at(index)->setChecked(true);
 }
 
-void Form1Test::click(QAbstractButton* button) {
+void MainWindowTest::click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
 }
