@@ -1,10 +1,12 @@
 // What the user waits for: the real program with its main window shown on an X server, clicked
 // there, timed from the click to the end that the user sees, in pairs with the stock client
 // running the same statements.
-//   display_bench PROGRAM [generation|repair|statistics]
+//   display_bench PROGRAM [generation|repair|statistics|deletion|scale]
+// The deletion and scale runs also print the most memory that each side held.
 // The ends, seen from the X server alone:
 //   Execute: the closing box is mapped; it must show what a "Completed!" box shows.
-//   Repair: it lets no event through while it runs, so a ping sent after the click is answered
+//   Repair and deletion: they let no event through while they run, so a ping sent after the click
+//   is answered
 //     when it is over.
 //   Show Stats: the status label is painted as it is after a press, having shown something else
 //     since the click.
@@ -101,6 +103,14 @@ class XSession {
         XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
         XTestFakeButtonEvent(display_, 1, True, CurrentTime);
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XFlush(display_);
+    }
+    // Puts the pointer on a point of the window without a click.
+    void point_at(Window window, int x, int y) {
+        int root_x = 0, root_y = 0;
+        Window child = None;
+        XTranslateCoordinates(display_, window, root_, x, y, &root_x, &root_y, &child);
+        XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
         XFlush(display_);
     }
     void click_centre(Window window, const Area& area) {
@@ -317,6 +327,7 @@ class Program {
 const Area execute_button{432, 48, 105, 49};
 const Area stats_button{120, 336, 105, 17};
 const Area repair_button{552, 600, 201, 17};
+const Area delete_button{8, 264, 89, 73};
 const Area share_field{312, 80, 49, 19};
 const Area status_label{624, 48, 137, 25};
 
@@ -430,7 +441,7 @@ void bench_generation(XSession& screen, const std::string& path) {
 
 // One repair in a program of its own: it runs once per program run.
 double repair_once(XSession& screen, const std::string& path, testing::TestDatabase& db,
-                   bench::CpuUse& cpu) {
+                   bench::CpuUse& cpu, int npcs = bench::repair_npcs, double* peak = nullptr) {
     Program program(screen, path, db);
     // A click that comes before the new window takes input is lost.
     screen.wait_until_idle(program.window, 60);
@@ -443,8 +454,11 @@ double repair_once(XSession& screen, const std::string& path, testing::TestDatab
                 screen.wait_until_idle(program.window, 600);
             });
         });
-    if (bench::repaired_npcs(db) != bench::repair_npcs) {
+    if (bench::repaired_npcs(db, npcs) != npcs) {
         throw std::runtime_error("the repair did not repair every NPC");
+    }
+    if (peak != nullptr) {
+        *peak = program.peak_megabytes();
     }
     return elapsed;
 }
@@ -479,6 +493,123 @@ void bench_repair(XSession& screen, const std::string& path) {
     bench::print_pairs("repair, shown window", tool, client);
     bench::print_pairs("repair, shown window, beside the compressed client", tool, compressed);
     bench::print_cpu("repair", tool_cpu, client_cpu, compressed_cpu);
+}
+
+// Peak memory needs a program of its own per run: the most it ever held stays with the process.
+const int scale_pairs = 3;
+
+// One press of a command in a new program; its time and the program's peak memory.
+using ScaleRun = std::function<double(double& peak)>;
+
+// The program and the stock client, plain and compressed, each after `reset` and the server's
+// purge of what the reset deleted, replaying the statements of a first, logged run.
+void pairs_at_scale(const std::string& what, testing::TestDatabase& db,
+                    const std::function<void()>& reset, const ScaleRun& run) {
+    reset();
+    bench::wait_for_purge(db);
+    testing::start_general_log(db);
+    double logged_peak = 0;
+    run(logged_peak);
+    const std::vector<std::string> stream = bench::logged_statements(db);
+
+    std::vector<double> tool, client, compressed, tool_peak, client_peak, compressed_peak;
+    const auto fresh = [&] {
+        reset();
+        bench::wait_for_purge(db);
+    };
+    bench::in_pairs(
+        scale_pairs,
+        [&] {
+            fresh();
+            double peak = 0;
+            tool.push_back(run(peak));
+            tool_peak.push_back(peak);
+        },
+        [&] {
+            double peak = 0;
+            fresh();
+            client.push_back(bench::replay_with_client(db.name(), stream, false, &peak));
+            client_peak.push_back(peak);
+            fresh();
+            compressed.push_back(bench::replay_with_client(db.name(), stream, true, &peak));
+            compressed_peak.push_back(peak);
+        });
+    std::printf("%s: statements %zu\n", what.c_str(), stream.size());
+    const std::string plain = what + ", beside the plain client";
+    const std::string packed = what + ", beside the compressed client";
+    bench::print_pairs(plain.c_str(), tool, client);
+    bench::print_peaks(plain.c_str(), tool_peak, client_peak);
+    bench::print_pairs(packed.c_str(), tool, compressed);
+    bench::print_peaks(packed.c_str(), tool_peak, compressed_peak);
+}
+
+// The deletion of the generated drops of the range 01-10, with their entries and links.
+void bench_deletion(XSession& screen, const std::string& path) {
+    for (const int drops : {1000, 10000, 100000}) {
+        testing::TestDatabase db;
+        const auto reset = [&] {
+            db.exec("DELETE FROM lootdrop");
+            db.exec("DELETE FROM lootdrop_entries");
+            db.exec("DELETE FROM loottable_entries");
+            bench::seed_drops(db, drops);
+        };
+        pairs_at_scale(
+            "deletion of " + std::to_string(drops) + " drops", db, reset, [&](double& peak) {
+                Program program(screen, path, db);
+                screen.wait_until_idle(program.window, 60);
+                const double elapsed = bench::seconds([&] {
+                    screen.click_centre(program.window, delete_button);
+                    screen.wait_until_idle(program.window, 600);
+                });
+                const long long left = db.scalar("SELECT COUNT(*) FROM lootdrop") +
+                                       db.scalar("SELECT COUNT(*) FROM lootdrop_entries") +
+                                       db.scalar("SELECT COUNT(*) FROM loottable_entries");
+                if (left != 0) {
+                    throw std::runtime_error("the deletion left " + std::to_string(left) + " rows");
+                }
+                peak = program.peak_megabytes();
+                return elapsed;
+            });
+    }
+}
+
+// Execute and the repair over large items tables: Execute over 100,000 NPCs in range, of which
+// 1,000 get a drop; the repair of 1,000 NPCs.
+void bench_scale(XSession& screen, const std::string& path) {
+    const Picture completed = completed_box(screen);
+    const int picked = 1000;
+    for (const int items : {100000, 1000000}) {
+        const std::string rows = std::to_string(items) + " items";
+        {
+            testing::TestDatabase db;
+            bench::seed_scale_generation(db, items, picked);
+            const auto reset = [&] { bench::clear_generated_drops(db); };
+            pairs_at_scale("generation over " + rows, db, reset, [&](double& peak) {
+                Program program(screen, path, db);
+                screen.wait_until_idle(program.window, 60);
+                screen.click_centre(program.window, share_field);
+                screen.focus(program.window);
+                screen.key(XK_a, XK_Control_L);
+                screen.type("101");
+                bench::CpuUse cpu;
+                const double elapsed = execute_once(screen, program, completed, cpu);
+                if (db.scalar("SELECT COUNT(*) FROM lootdrop") - 1 != picked) {
+                    throw std::runtime_error("a run made another number of drops");
+                }
+                peak = program.peak_megabytes();
+                return elapsed;
+            });
+        }
+        {
+            testing::TestDatabase db;
+            bench::seed_repair(db, picked, items);
+            const auto reset = [&] { bench::reset_repair(db, picked); };
+            pairs_at_scale("repair over " + rows, db, reset, [&](double& peak) {
+                bench::CpuUse cpu;
+                return repair_once(screen, path, db, cpu, picked, &peak);
+            });
+        }
+    }
 }
 
 void bench_statistics(XSession& screen, const std::string& path) {
@@ -524,7 +655,8 @@ void bench_statistics(XSession& screen, const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [generation|repair|statistics]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [generation|repair|statistics|deletion|scale]\n",
+                     argv[0]);
         return 2;
     }
     const std::string path = argv[1];
@@ -545,6 +677,12 @@ int main(int argc, char** argv) {
         }
         if (only.empty() || only == "generation") {
             bench_generation(screen, path);
+        }
+        if (only.empty() || only == "deletion") {
+            bench_deletion(screen, path);
+        }
+        if (only.empty() || only == "scale") {
+            bench_scale(screen, path);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "display_bench: %s\n", error.what());

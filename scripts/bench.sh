@@ -2,7 +2,9 @@
 # Builds the benchmarks and runs them against a sandbox MariaDB of their own that keeps MariaDB's
 # default durability; prints the figures. The shown-window benchmark runs the real program on a
 # fresh Xvfb server.
-#   scripts/bench.sh [NAME]   only the benchmarks whose program name holds NAME
+#   scripts/bench.sh [NAME [PART]]   only the benchmarks whose program name holds NAME; the
+#                                    shown-window one only its PART (generation, repair,
+#                                    statistics, deletion, scale)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,8 +23,8 @@ scripts/with-sandbox.sh bash -c '
         [[ -z $2 || $program == *"$2"* ]] || continue
         echo "== ${program##*/}"
         if [[ $program == */display_bench ]]; then
-            tests/x11/run_on_xvfb.sh "$program" "$1/lootmaker"
+            tests/x11/run_on_xvfb.sh "$program" "$1/lootmaker" ${3:+"$3"}
         else
             "$program"
         fi
-    done' bench "$build" "${1:-}"
+    done' bench "$build" "${1:-}" "${2:-}"

@@ -1,6 +1,7 @@
 #include "support/bench_support.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -146,15 +147,48 @@ void print_pairs(const char* what, const std::vector<double>& program,
 }
 
 double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
-                          bool compressed) {
+                          bool compressed, double* peak_megabytes) {
     const std::string command = client_command(database) + (compressed ? " --compress" : "") +
                                 " < " + write_script(statements) + " > /dev/null";
     int status = 0;
-    const double elapsed = seconds([&] { status = std::system(command.c_str()); });
+    rusage usage{};
+    // The shell's usage holds the most that the client it waited for held.
+    const double elapsed = seconds([&] {
+        const pid_t shell = fork();
+        if (shell == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (shell < 0 || wait4(shell, &status, 0, &usage) != shell) {
+            status = -1;
+        }
+    });
     if (status != 0) {
         throw std::runtime_error("the client replay failed");
     }
+    if (peak_megabytes != nullptr) {
+        *peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
     return elapsed;
+}
+
+void print_peaks(const char* what, const std::vector<double>& program,
+                 const std::vector<double>& client) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.size() && i < client.size(); ++i) {
+        ratios.push_back(program[i] / client[i]);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf(
+        "%s, peak RSS: program %.1f MB, client %.1f MB (medians of %zu pairs), ratio: "
+        "median %.2f (min %.2f, max %.2f)\n",
+        what, median(program), median(client), ratios.size(), median(ratios), ratios.front(),
+        ratios.back());
+    std::fflush(stdout);
+}
+
+void wait_for_purge(testing::TestDatabase& db) {
+    db.exec("SET GLOBAL innodb_max_purge_lag_wait=0");
 }
 
 double time_inside_client_session(const std::string& database,
@@ -202,31 +236,55 @@ void clear_generated_drops(testing::TestDatabase& db) {
     db.exec("DELETE FROM loottable_entries");
 }
 
-void seed_repair(testing::TestDatabase& db) {
-    const std::string npcs = std::to_string(repair_npcs);
+void seed_repair(testing::TestDatabase& db, int npcs, int items) {
+    const std::string count = std::to_string(npcs);
     db.exec(
         "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 1 + seq % 60, "
         "IF(seq <= " +
-        npcs + ", 0, 1 + seq % 5000) FROM seq_1_to_" + std::to_string(2 * repair_npcs));
+        count + ", 0, 1 + seq % 5000) FROM seq_1_to_" + std::to_string(2 * npcs));
     db.exec("INSERT INTO loottable SELECT seq, 'table', 0, 0, 0 FROM seq_1_to_5000");
     db.exec("INSERT INTO lootdrop SELECT seq, 'drop' FROM seq_1_to_5000");
+    seed_items(db, items);
+}
+
+void seed_items(testing::TestDatabase& db, int items) {
     db.exec(
         "INSERT INTO items (id, itemtype, name) SELECT seq, 10, IF(seq % 3 = 0, CONCAT('cloth "
         "', seq), IF(seq % 3 = 1, CONCAT('rusty ', seq), CONCAT('sword ', seq))) FROM "
-        "seq_1_to_3000");
+        "seq_1_to_" +
+        std::to_string(items));
 }
 
-void reset_repair(testing::TestDatabase& db) {
+void reset_repair(testing::TestDatabase& db, int npcs) {
     db.exec("DELETE FROM lootdrop WHERE id > 5000");
     db.exec("DELETE FROM lootdrop_entries WHERE lootdrop_id > 5000");
     db.exec("DELETE FROM loottable WHERE id > 5000");
     db.exec("DELETE FROM loottable_entries WHERE loottable_id > 5000");
-    db.exec("UPDATE npc_types SET loottable_id = 0 WHERE id <= " + std::to_string(repair_npcs));
+    db.exec("UPDATE npc_types SET loottable_id = 0 WHERE id <= " + std::to_string(npcs));
 }
 
-long long repaired_npcs(testing::TestDatabase& db) {
-    return db.scalar("SELECT COUNT(*) FROM npc_types WHERE id <= " + std::to_string(repair_npcs) +
+long long repaired_npcs(testing::TestDatabase& db, int npcs) {
+    return db.scalar("SELECT COUNT(*) FROM npc_types WHERE id <= " + std::to_string(npcs) +
                      " AND loottable_id > 5000");
+}
+
+void seed_drops(testing::TestDatabase& db, int drops) {
+    const std::string range = " FROM seq_1_to_" + std::to_string(drops);
+    db.exec("INSERT INTO lootdrop SELECT seq, 'lvl_01-10_CUSTOM_armour'" + range);
+    db.exec("INSERT INTO lootdrop_entries SELECT seq, 500, 1, 1, 10, 0, 127, 1" + range);
+    db.exec("INSERT INTO lootdrop_entries SELECT seq, 501, 1, 1, 10, 0, 127, 1" + range);
+    db.exec("INSERT INTO loottable_entries SELECT 1 + seq % 1000, seq, 1, 50, 1, 0" + range);
+}
+
+void seed_scale_generation(testing::TestDatabase& db, int items, int picked) {
+    const std::string tables = std::to_string(picked);
+    db.exec(
+        "INSERT INTO npc_types (id, name, level, loottable_id) SELECT seq, 'npc', 1 + seq % 10, "
+        "IF(seq <= " +
+        tables + ", seq, 0) FROM seq_1_to_" + std::to_string(scale_npcs));
+    db.exec("INSERT INTO loottable SELECT seq, 'table', 0, 0, 0 FROM seq_1_to_" + tables);
+    seed_items(db, items);
+    db.exec("INSERT INTO lootdrop VALUES (1, 'existing')");
 }
 
 void seed_statistics(testing::TestDatabase& db) {

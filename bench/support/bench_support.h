@@ -68,8 +68,18 @@ void print_cpu(const char* what, const CpuUse& program, const CpuUse& client,
 // Replays statements with the stock mariadb client in one TCP session, one statement at a time as a
 // user's script would, against the named database of the sandbox; returns the seconds it took.
 // Compressed, it speaks the compressed protocol that the program's driver options ask for.
+// The most memory that the client held goes into peak_megabytes when it is given.
 double replay_with_client(const std::string& database, const std::vector<std::string>& statements,
-                          bool compressed = false);
+                          bool compressed = false, double* peak_megabytes = nullptr);
+
+// Prints the medians of the most memory that each side held over its runs, and of the per-pair
+// ratios, naming the comparison.
+void print_peaks(const char* what, const std::vector<double>& program,
+                 const std::vector<double>& client);
+
+// Waits until the server has purged the rows that a reset deleted: its clean-up would otherwise
+// run on beside whichever side goes next.
+void wait_for_purge(testing::TestDatabase& db);
 
 // Runs the queries in one client session and returns the seconds between the first and the last,
 // as the server's clock sees them: the client's start and login are not counted.
@@ -87,9 +97,17 @@ inline constexpr int generation_npcs = 20000;
 inline constexpr int repair_npcs = 10000;
 void seed_generation(testing::TestDatabase& db);
 void clear_generated_drops(testing::TestDatabase& db);
-void seed_repair(testing::TestDatabase& db);
-void reset_repair(testing::TestDatabase& db);
-long long repaired_npcs(testing::TestDatabase& db);
+void seed_repair(testing::TestDatabase& db, int npcs = repair_npcs, int items = 3000);
+void reset_repair(testing::TestDatabase& db, int npcs = repair_npcs);
+long long repaired_npcs(testing::TestDatabase& db, int npcs = repair_npcs);
+// The scale workloads, set up on the server from its sequence tables: `drops` generated drops of
+// the range 01-10, each with two entries and one link; an items table of `items` armour rows, a
+// third named "cloth", a third "rusty"; 100,000 NPCs of levels 1 to 10 of which the first
+// `picked` have loot tables of their own.
+inline constexpr int scale_npcs = 100000;
+void seed_drops(testing::TestDatabase& db, int drops);
+void seed_items(testing::TestDatabase& db, int items);
+void seed_scale_generation(testing::TestDatabase& db, int items, int picked);
 void seed_statistics(testing::TestDatabase& db);
 
 }  // namespace lootmaker::bench

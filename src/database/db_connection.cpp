@@ -94,6 +94,10 @@ odbc::Connection::Result DbConnection::query(const BoundQuery& query) {
     return link().query(query);
 }
 
+long DbConnection::read_each(std::string_view sql, const RowHandler& each) {
+    return link().read_each(sql, each);
+}
+
 void DbConnection::close() {
     release(key_, std::move(link_));
 }

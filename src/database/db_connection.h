@@ -20,6 +20,7 @@ class DbConnection {
     void execute(std::string_view sql);
     odbc::Connection::Result query(std::string_view sql);
     odbc::Connection::Result query(const BoundQuery& query);
+    long read_each(std::string_view sql, const RowHandler& each);
     void close();
     bool is_open() const { return link_ != nullptr; }
 

@@ -1,5 +1,7 @@
 #include "database/db_session.h"
 
+#include <exception>
+
 #include "database/connection_report.h"
 #include "database/connection_string.h"
 #include "database/db_error.h"
@@ -24,10 +26,6 @@ void DbSession::connect_db() {
 
 std::int32_t DbSession::open_query(const std::string& query) {
     connect_db();
-    return open_query_on_conn(query);
-}
-
-std::int32_t DbSession::open_query_on_conn(const std::string& query) {
     try {
         rs.open(query, *conn);
         record_count = static_cast<std::int32_t>(rs.record_count());
@@ -37,6 +35,34 @@ std::int32_t DbSession::open_query_on_conn(const std::string& query) {
         last_query_error.clear();
     } catch (const AppError& error) {
         rs.close();
+        record_count = -1;
+        last_query_error = error.description();
+    }
+    return record_count;
+}
+
+std::int32_t DbSession::open_query(const std::string& query, const RowHandler& each) {
+    connect_db();
+    return read_query(query, each);
+}
+
+std::int32_t DbSession::read_query(const std::string& query, const RowHandler& each) {
+    std::exception_ptr reader_error;
+    try {
+        const long rows = rs.read_each(query, *conn, [&](const Row& row) {
+            try {
+                each(row);
+            } catch (...) {
+                reader_error = std::current_exception();
+                throw;
+            }
+        });
+        record_count = static_cast<std::int32_t>(rows);
+        last_query_error.clear();
+    } catch (const AppError& error) {
+        if (reader_error) {
+            throw;
+        }
         record_count = -1;
         last_query_error = error.description();
     }

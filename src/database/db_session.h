@@ -42,9 +42,13 @@ struct DbSession {
     // connect_db, then opens query on rs and gives record_count: the number of rows, or -1 when
     // the server refused the query, which leaves rs closed and last_query_error saying why.
     std::int32_t open_query(const std::string& query);
-    // open_query on the present conn, without connecting first: for a query that must run in
-    // the unit of work already begun on it.
-    std::int32_t open_query_on_conn(const std::string& query);
+    // The same for a forward read: each row goes to `each` as it comes and none is kept, rs is
+    // left closed. An error thrown by `each` goes on as it is; only the query's own failure
+    // gives -1.
+    std::int32_t open_query(const std::string& query, const RowHandler& each);
+    // The forward read on the present conn, without connecting first: for a query that must
+    // run in the unit of work already begun on it.
+    std::int32_t read_query(const std::string& query, const RowHandler& each);
 };
 
 // The shared instance; tests start afresh by assigning a new one.

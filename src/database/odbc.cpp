@@ -216,13 +216,18 @@ auto noting_loss(bool& lost, Call call) {
     }
 }
 
-Connection::Result fetch_all(Statement& statement) {
-    Connection::Result result;
+// The column names of a result and how each column is read.
+struct Shape {
+    std::vector<std::string> columns;
+    std::vector<Kind> kinds;
+};
+
+Shape describe(Statement& statement) {
+    Shape shape;
     SQLSMALLINT count = 0;
     if (!ok(SQLNumResultCols(statement.get(), &count))) {
         statement.fail("The result could not be read");
     }
-    std::vector<Kind> kinds;
     for (SQLUSMALLINT column = 1; column <= count; ++column) {
         SQLCHAR name[256] = {};
         SQLSMALLINT name_length = 0;
@@ -234,24 +239,40 @@ Connection::Result fetch_all(Statement& statement) {
                                &size, &digits, &nullable))) {
             statement.fail("The result could not be described");
         }
-        result.columns.emplace_back(reinterpret_cast<const char*>(name));
-        kinds.push_back(kind_of(type));
+        shape.columns.emplace_back(reinterpret_cast<const char*>(name));
+        shape.kinds.push_back(kind_of(type));
     }
+    return shape;
+}
+
+// Reads the rows one by one into `row` and hands each on; returns how many there were.
+template <typename Each>
+long fetch_each(Statement& statement, const Shape& shape, Each each) {
+    std::vector<Value> row;
+    long count = 0;
     for (;;) {
         const SQLRETURN rc = SQLFetch(statement.get());
         if (rc == SQL_NO_DATA) {
-            break;
+            return count;
         }
         if (!ok(rc)) {
             statement.fail("A row could not be fetched");
         }
-        std::vector<Value> row;
-        row.reserve(kinds.size());
-        for (SQLUSMALLINT column = 1; column <= count; ++column) {
-            row.push_back(read_cell(statement, column, kinds[column - 1]));
+        row.clear();
+        for (std::size_t column = 0; column < shape.kinds.size(); ++column) {
+            row.push_back(
+                read_cell(statement, static_cast<SQLUSMALLINT>(column + 1), shape.kinds[column]));
         }
-        result.rows.push_back(std::move(row));
+        each(row);
+        ++count;
     }
+}
+
+Connection::Result fetch_all(Statement& statement) {
+    Shape shape = describe(statement);
+    Connection::Result result;
+    fetch_each(statement, shape, [&](std::vector<Value>& row) { result.rows.push_back(row); });
+    result.columns = std::move(shape.columns);
     return result;
 }
 
@@ -389,15 +410,28 @@ void Connection::execute(std::string_view sql) {
 
 namespace {
 
-// Fetches the rows of the query that `run` puts on a statement (which it names in `used`) and
-// starts. On a failure no cursor stays open on a connection that may go back to the pool, and
-// the statement cached under `key` is dropped.
-template <typename Run>
-Connection::Result fetch_from(Handles& handles, std::string_view key, Run run) {
+// Starts a query text on the statement that the connection keeps for it.
+auto run_query(Handles& handles, std::string_view sql) {
+    return [&handles, sql](Statement*& used) {
+        bool prepared = false;
+        used = &handles.statement_for(sql, prepared);
+        if (prepared) {
+            used->run_prepared();
+        } else {
+            used->exec(sql);
+        }
+    };
+}
+
+// Reads the result of the query that `run` puts on a statement (which it names in `used`) and
+// starts. Whatever happens, no cursor stays open on a connection that may go back to the pool;
+// on a failure of the driver or server the statement cached under `key` is dropped.
+template <typename Run, typename Read>
+auto read_from(Handles& handles, std::string_view key, Run run, Read read) {
     Statement* used = nullptr;
     try {
         run(used);
-        Connection::Result result = fetch_all(*used);
+        auto result = read(*used);
         used->close_cursor();
         return result;
     } catch (const DbError&) {
@@ -406,6 +440,12 @@ Connection::Result fetch_from(Handles& handles, std::string_view key, Run run) {
         }
         handles.forget(key);
         throw;
+    } catch (...) {
+        // The reader of a row gave up: the statement itself stays sound and cached.
+        if (used != nullptr) {
+            used->close_cursor();
+        }
+        throw;
     }
 }
 
@@ -413,15 +453,18 @@ Connection::Result fetch_from(Handles& handles, std::string_view key, Run run) {
 
 Connection::Result Connection::query(std::string_view sql) {
     notify_statement(sql);
+    return on_server(
+        [&] { return read_from(*handles_, sql, run_query(*handles_, sql), fetch_all); });
+}
+
+long Connection::read_each(std::string_view sql, const RowHandler& each) {
+    notify_statement(sql);
     return on_server([&] {
-        return fetch_from(*handles_, sql, [&](Statement*& used) {
-            bool prepared = false;
-            used = &handles_->statement_for(sql, prepared);
-            if (prepared) {
-                used->run_prepared();
-            } else {
-                used->exec(sql);
-            }
+        return read_from(*handles_, sql, run_query(*handles_, sql), [&](Statement& statement) {
+            const Shape shape = describe(statement);
+            return fetch_each(statement, shape, [&](const std::vector<Value>& values) {
+                each(Row(shape.columns, values));
+            });
         });
     });
 }
@@ -432,11 +475,14 @@ Connection::Result Connection::query(const BoundQuery& query) {
     }
     std::vector<SQLLEN> lengths;
     return on_server([&] {
-        return fetch_from(*handles_, query.shape, [&](Statement*& used) {
-            used = &handles_->prepared_for(query.shape);
-            used->bind(query.values, lengths);
-            used->run_prepared();
-        });
+        return read_from(
+            *handles_, query.shape,
+            [&](Statement*& used) {
+                used = &handles_->prepared_for(query.shape);
+                used->bind(query.values, lengths);
+                used->run_prepared();
+            },
+            fetch_all);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/bound_query.h"
+#include "database/row.h"
 #include "database/value.h"
 
 namespace lootmaker {
@@ -43,6 +44,10 @@ class Connection {
     // Runs a query with its values bound to the shape's markers. The shape is prepared at its
     // first use and kept for the connection; the statement observer gets the query's text().
     Result query(const BoundQuery& query);
+    // Runs a query and hands each row to `each` as it is fetched; returns the number of rows.
+    // No statement can run on the connection until the last row is read, so it reads to the
+    // end before it returns.
+    long read_each(std::string_view sql, const RowHandler& each);
 
     void begin(Isolation isolation = Isolation::usual);
     void commit();

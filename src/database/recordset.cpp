@@ -1,7 +1,5 @@
 #include "database/recordset.h"
 
-#include <strings.h>
-
 #include "database/db_connection.h"
 #include "platform/app_error.h"
 
@@ -70,23 +68,17 @@ bool Recordset::eof() const {
 
 Value Recordset::field(std::size_t index) const {
     require_row();
-    if (index >= columns_.size()) {
-        throw AppError(error_numbers::item_field_not_found,
-                       "Item cannot be found in the collection corresponding to the requested "
-                       "name or ordinal.");
-    }
-    return rows_[position_][index];
+    return Row(columns_, rows_[position_]).field(index);
 }
 
 Value Recordset::field(std::string_view name) const {
-    require_open();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].size() == name.size() &&
-            strncasecmp(columns_[i].data(), name.data(), name.size()) == 0) {
-            return field(i);
-        }
-    }
-    return field(columns_.size());
+    require_row();
+    return Row(columns_, rows_[position_]).field(name);
+}
+
+long Recordset::read_each(std::string_view sql, DbConnection& connection, const RowHandler& each) {
+    close();
+    return connection.read_each(sql, each);
 }
 
 }  // namespace lootmaker

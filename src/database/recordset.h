@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/row.h"
 #include "database/value.h"
 
 namespace lootmaker {
@@ -11,7 +12,8 @@ namespace lootmaker {
 class DbConnection;
 struct BoundQuery;
 
-// A static recordset: the whole result is fetched when it opens.
+// A static recordset: the whole result is fetched when it opens. For results of one or a few
+// rows; a long result is read forward with read_each.
 class Recordset {
   public:
     void open(std::string_view sql, DbConnection& connection);
@@ -26,6 +28,11 @@ class Recordset {
 
     Value field(std::size_t index) const;
     Value field(std::string_view name) const;
+
+    // Runs a query and hands each row to `each` as it is fetched, keeping none: a forward read
+    // holds one row at a time however large the result. Returns the number of rows; the
+    // recordset is left closed.
+    long read_each(std::string_view sql, DbConnection& connection, const RowHandler& each);
 
   private:
     template <typename Query>

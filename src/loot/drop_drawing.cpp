@@ -269,9 +269,9 @@ std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
     return drawn;
 }
 
-int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at) {
+int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at, int enough) {
     std::unordered_set<std::int32_t> ids;
-    for (int p = 1; p <= positions; ++p) {
+    for (int p = 1; p <= positions && static_cast<int>(ids.size()) < enough; ++p) {
         ids.insert(id_at(p));
     }
     return static_cast<int>(ids.size());

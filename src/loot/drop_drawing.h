@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,9 @@ std::vector<std::int32_t> draw_distinct_ids(int positions, int count,
 // Throws when the positions hold fewer than count different ids.
 std::vector<std::int32_t> draw_distinct_ids_directly(int positions, int count,
                                                      const std::function<std::int32_t(int)>& id_at);
-int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at);
+// How many different ids positions 1 to `positions` hold, counting no further than `enough`.
+int distinct_ids(int positions, const std::function<std::int32_t(int)>& id_at,
+                 int enough = std::numeric_limits<int>::max());
 
 // How many different ids item_list places 1 to item_count hold, as the drawing compares them.
 int distinct_item_ids(const LootState& loot);

@@ -32,22 +32,20 @@ int fill_item_list_from_query(LootState& loot, DbSession& session, const RunSett
     progress.let_events_run();
     session.sql = item_query(run.item_types, loot.rule_clause);
     reseed_random_from_clock();
-    const std::int32_t rows = session.open_query(session.sql);
+    // Read forward: only the ids that fit the list are kept, the rest are counted.
+    int k = 0;
+    const std::int32_t rows = session.open_query(session.sql, [&](const Row& row) {
+        if (k < item_list_places) {
+            loot.item_list[++k] = row.field(0).as_number();
+        }
+    });
     if (rows < 0) {
         throw Refusal("The item query failed, nothing was written:\r\n" + session.last_query_error);
     }
     if (rows == 0) {
         throw Refusal("No item matches the selected category and rule, nothing was written.");
     }
-    Recordset& rs = session.rs;
-    rs.move_first();
-    const int total = std::min<long>(rs.record_count(), item_list_places);
-    for (int k = 1; k <= total; ++k) {
-        loot.item_list[k] = rs.field(0).as_number();
-        rs.move_next();
-    }
-    rs.close();
-    return total;
+    return std::min<int>(rows, item_list_places);
 }
 
 std::string too_few_items_message(int needed, int distinct) {
@@ -77,22 +75,14 @@ std::vector<Npc> read_npcs(DbSession& session, const std::string& low, const std
     session.connect_db();
     session.sql =
         "SELECT id,loottable_id FROM npc_types WHERE level>=" + low + " AND level<=" + high;
-    Recordset& rs = session.rs;
-    rs.open(session.sql, *session.conn);
-    const long total = rs.record_count();
-    if (total == 0) {
-        rs.close();
+    std::vector<Npc> npcs;
+    session.rs.read_each(session.sql, *session.conn, [&](const Row& row) {
+        npcs.push_back({round_to_int32(number_from_text(row.field("id").as_text())),
+                        round_to_int32(number_from_text(row.field("loottable_id").as_text()))});
+    });
+    if (npcs.empty()) {
         throw Refusal("No NPC has a level from " + low + " to " + high + ", nothing was written.");
     }
-    std::vector<Npc> npcs;
-    npcs.reserve(total);
-    rs.move_first();
-    for (long k = 0; k < total; ++k) {
-        npcs.push_back({round_to_int32(number_from_text(rs.field("id").as_text())),
-                        round_to_int32(number_from_text(rs.field("loottable_id").as_text()))});
-        rs.move_next();
-    }
-    rs.close();
     // One run attaches at most one new drop to a loot table: its first NPC keeps it.
     std::unordered_set<std::int32_t> seen;
     for (Npc& npc : npcs) {

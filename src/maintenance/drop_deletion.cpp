@@ -6,6 +6,7 @@
 #include "database/db_session.h"
 #include "loot/loot_state.h"
 #include "maintenance/maintenance_sql.h"
+#include "platform/app_error.h"
 
 namespace lootmaker {
 
@@ -20,18 +21,14 @@ void delete_generated_drops(const LootState& loot, DbSession& session) {
     // the unit and stays whole, and every drop that the pattern deletes is one whose id was read.
     Transaction transaction(session.conn, odbc::Isolation::serializable);
     sql = maintenance_sql::deletion_id_query(low, high);
-    session.open_query_on_conn(sql);
-
-    // A refused id query leaves rs closed; the row count then fails before anything goes.
-    Recordset& rs = session.rs;
-    const long n = rs.record_count();
     std::vector<std::string> ids;
-    ids.reserve(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        ids.push_back(rs.field("id").as_text());
-        rs.move_next();
+    const std::int32_t n =
+        session.read_query(sql, [&](const Row& row) { ids.push_back(row.field("id").as_text()); });
+    // A refused id query stops the command before anything goes, as the row count of a
+    // recordset that never opened does.
+    if (n < 0) {
+        throw_object_closed();
     }
-    rs.close();
 
     sql = maintenance_sql::deletion_of_drops(low, high);
     session.conn->execute(sql);

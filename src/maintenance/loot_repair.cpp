@@ -20,30 +20,21 @@ namespace {
 std::vector<std::int32_t> read_npcs_without_loot(DbSession& session) {
     session.connect_db();
     session.sql = maintenance_sql::npcs_without_loot_query;
-    Recordset& rs = session.rs;
-    rs.open(session.sql, *session.conn);
     std::vector<std::int32_t> npc_ids;
-    while (!rs.eof()) {
-        npc_ids.push_back(round_to_int32(rs.field("id").as_number()));
-        rs.move_next();
-    }
-    rs.close();
+    session.rs.read_each(session.sql, *session.conn, [&](const Row& row) {
+        npc_ids.push_back(round_to_int32(row.field("id").as_number()));
+    });
     return npc_ids;
 }
 
-std::vector<Value> read_candidate_items(DbSession& session) {
+std::vector<std::int32_t> read_candidate_items(DbSession& session) {
     session.connect_db();
     session.sql = maintenance_sql::candidate_items_query;
-    Recordset& rs = session.rs;
-    rs.open(session.sql, *session.conn);
-    const long count = rs.record_count();
-    std::vector<Value> item_ids;
-    item_ids.reserve(static_cast<std::size_t>(count));
-    for (long n = 0; n < count; ++n) {
-        item_ids.push_back(rs.field("id"));
-        rs.move_next();
-    }
-    rs.close();
+    // Held as whole numbers, as the draw takes them: a few bytes an item however many match.
+    std::vector<std::int32_t> item_ids;
+    session.rs.read_each(session.sql, *session.conn, [&](const Row& row) {
+        item_ids.push_back(round_to_int32(row.field("id").as_number()));
+    });
     return item_ids;
 }
 
@@ -83,7 +74,7 @@ void give_loot_table(DbSession& session, std::int32_t npc_id, std::int32_t drop_
 
 void repair_npcs_without_loot(DbSession& session, Progress& progress) {
     const std::vector<std::int32_t> npc_ids = read_npcs_without_loot(session);
-    const std::vector<Value> item_ids = read_candidate_items(session);
+    const std::vector<std::int32_t> item_ids = read_candidate_items(session);
     if (item_ids.empty()) {
         throw Refusal(no_candidate_message);
     }

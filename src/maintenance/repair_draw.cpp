@@ -9,13 +9,21 @@ namespace lootmaker {
 
 // A game database often has a unique key on (lootdrop_id, item_id): a repeated item would
 // break the repair's insert.
-std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates) {
-    const auto id_at = [&](int p) {
-        return round_to_int32(candidates[static_cast<std::size_t>(p - 1)].as_number());
-    };
+std::vector<std::int32_t> draw_repair_items(const std::vector<std::int32_t>& candidates) {
+    const auto id_at = [&](int p) { return candidates[static_cast<std::size_t>(p - 1)]; };
     const int positions = static_cast<int>(candidates.size());
-    return draw_distinct_ids(positions, std::min(repair_items, distinct_ids(positions, id_at)),
-                             id_at);
+    // Four different ids are enough to know: a set of every candidate would cost more than the
+    // candidates themselves.
+    return draw_distinct_ids(positions, distinct_ids(positions, id_at, repair_items), id_at);
+}
+
+std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates) {
+    std::vector<std::int32_t> ids;
+    ids.reserve(candidates.size());
+    for (const Value& candidate : candidates) {
+        ids.push_back(round_to_int32(candidate.as_number()));
+    }
+    return draw_repair_items(ids);
 }
 
 }  // namespace lootmaker

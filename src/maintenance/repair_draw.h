@@ -13,5 +13,6 @@ inline constexpr int repair_items = 4;
 // drop's: repair_items distinct ones, or each distinct candidate once when there are fewer. Goes on
 // with the random sequence as it stands; an id outside the 32-bit range is an overflow error.
 std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates);
+std::vector<std::int32_t> draw_repair_items(const std::vector<std::int32_t>& candidates);
 
 }  // namespace lootmaker

@@ -6,6 +6,7 @@
 #include "database/db_error.h"
 #include "database/db_session.h"
 #include "database/odbc.h"
+#include "platform/app_error.h"
 #include "support/captures.h"
 #include "support/sandbox.h"
 
@@ -56,6 +57,83 @@ TEST_F(Odbc, NoRowsMeansEofAndMoveFirstFails) {
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), 3021);
     }
+}
+
+// A forward read hands on every row in the server's order, with fields by position and by name,
+// counts them and leaves the recordset closed.
+TEST_F(Odbc, ReadEachHandsOnEveryRowAndCountsThem) {
+    db.exec("INSERT INTO items (id, itemtype, name) SELECT seq, 10, 'x' FROM seq_1_to_40000");
+    session.connect_db();
+    session.rs.open("SELECT 1", *session.conn);
+    std::vector<std::int64_t> ids;
+    long nulls = 0;
+    const long rows = session.rs.read_each(
+        "SELECT id, NULL AS name FROM items ORDER BY id", *session.conn, [&](const Row& row) {
+            ids.push_back(static_cast<std::int64_t>(row.field(0).as_number()));
+            nulls += row.field("NAME").is_null() ? 1 : 0;
+        });
+    EXPECT_EQ(rows, 40000);
+    ASSERT_EQ(ids.size(), 40000u);
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 40000);
+    EXPECT_EQ(nulls, 40000);
+    EXPECT_FALSE(session.rs.is_open());
+    EXPECT_EQ(session.rs.read_each("SELECT id FROM items WHERE id < 0", *session.conn,
+                                   [](const Row&) { ADD_FAILURE() << "a row of no result"; }),
+              0);
+}
+
+// Whoever stops a forward read part way, the reader of a row or the server, the connection is
+// free for the next statement at once.
+TEST_F(Odbc, AStoppedReadLeavesTheConnectionUsable) {
+    db.exec("INSERT INTO items (id, itemtype, name) SELECT seq, 10, 'x' FROM seq_1_to_1000");
+    struct Case {
+        const char* name;
+        std::string query;
+        long number;
+    };
+    const std::vector<Case> cases = {
+        {"a row's reader gives up", "SELECT id FROM items", error_numbers::overflow},
+        {"a field that is not there", "SELECT id FROM items", error_numbers::item_field_not_found},
+        {"a refused query", "SELECT nothing FROM items", 1054},
+    };
+    for (const Case& c : cases) {
+        session.connect_db();
+        long seen = 0;
+        try {
+            session.rs.read_each(c.query, *session.conn, [&](const Row& row) {
+                if (++seen == 10) {
+                    if (c.number == error_numbers::overflow) {
+                        throw_overflow();
+                    }
+                    row.field("missing");
+                }
+            });
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.number(), c.number) << c.name;
+        }
+        session.conn->execute("DELETE FROM lootdrop");
+        EXPECT_EQ(session.rs.read_each("SELECT id FROM items", *session.conn, [](const Row&) {}),
+                  1000)
+            << c.name;
+    }
+}
+
+// The forward form of open_query: a refused query is quiet, an error of the row's reader is not.
+TEST_F(Odbc, OpenQueryForwardTellsTheQuerysFailureFromTheReaders) {
+    db.exec("INSERT INTO items (id, itemtype, name) VALUES (1, 10, 'a'), (2, 10, 'b')");
+    long seen = 0;
+    EXPECT_EQ(session.open_query("SELECT id FROM items", [&](const Row&) { ++seen; }), 2);
+    EXPECT_EQ(session.record_count, 2);
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(session.rs.is_open());
+
+    EXPECT_EQ(session.open_query("SELECT id FROM nowhere", [&](const Row&) { ++seen; }), -1);
+    EXPECT_NE(session.last_query_error.find("nowhere"), std::string::npos);
+
+    EXPECT_THROW(session.open_query("SELECT id FROM items", [](const Row&) { throw_overflow(); }),
+                 AppError);
 }
 
 // A connection string beyond the 16 bits of the driver call's length goes in whole: a password
