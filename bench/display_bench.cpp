@@ -6,8 +6,7 @@
 // The ends, seen from the X server alone:
 //   Execute: the closing box is mapped; it must show what a "Completed!" box shows.
 //   Repair and deletion: they let no event through while they run, so a ping sent after the click
-//   is answered
-//     when it is over.
+//     is answered when it is over.
 //   Show Stats: the status label is painted as it is after a press, having shown something else
 //     since the click.
 // Qt first: the X headers define names that Qt's headers use.

@@ -2,8 +2,8 @@
 # Builds the benchmarks and runs them against a sandbox MariaDB of their own that keeps MariaDB's
 # default durability; prints the figures. The shown-window benchmark runs the real program on a
 # fresh Xvfb server.
-#   scripts/bench.sh [NAME [PART]]   only the benchmarks whose program name holds NAME; the
-#                                    shown-window one only its PART (generation, repair,
+#   scripts/bench.sh [NAME [CASE]]   only the benchmarks whose program name holds NAME; the
+#                                    shown-window one only its CASE (generation, repair,
 #                                    statistics, deletion, scale)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -51,7 +51,7 @@ class CustomItemListWindow : public QWidget {
     QPixmap background_;
 };
 
-// The window, reached by its name from any window.
+// The one window, reached from any window.
 FormSlot<CustomItemListWindow>& custom_item_list_window();
 
 }  // namespace lootmaker

@@ -1,5 +1,7 @@
 #include "database/connection_report.h"
 
+#include <strings.h>
+
 #include <cstdio>
 
 #include "database/connection_string.h"
@@ -10,19 +12,11 @@ namespace lootmaker {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Where `secret` stands in `text` from `from` on, letter case aside: the server writes some
 // names back in lower case.
 std::size_t find_any_case(const std::string& text, std::string_view secret, std::size_t from) {
     for (std::size_t at = from; at + secret.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < secret.size() && lower(text[at + i]) == lower(secret[i])) {
-            ++i;
-        }
-        if (i == secret.size()) {
+        if (strncasecmp(text.data() + at, secret.data(), secret.size()) == 0) {
             return at;
         }
     }

@@ -56,7 +56,8 @@ void release(const std::string& key, std::unique_ptr<odbc::Connection> link) {
     } catch (const AppError&) {
         return;  // a broken connection is not kept
     }
-    // Nor one whose server went away: handed out again unasked, it would fail every command.
+    // Nor one whose server went away, or whose isolation level for one unit may still be pending:
+    // handed out again unasked, it would fail or change the next command.
     if (!link->reusable()) {
         return;
     }

@@ -271,7 +271,8 @@ long fetch_each(Statement& statement, const Shape& shape, Each each) {
 Connection::Result fetch_all(Statement& statement) {
     Shape shape = describe(statement);
     Connection::Result result;
-    fetch_each(statement, shape, [&](std::vector<Value>& row) { result.rows.push_back(row); });
+    fetch_each(statement, shape,
+               [&](std::vector<Value>& row) { result.rows.push_back(std::move(row)); });
     result.columns = std::move(shape.columns);
     return result;
 }

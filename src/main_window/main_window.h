@@ -13,8 +13,8 @@ namespace lootmaker {
 
 class WindowDrag;
 
-// The main window. Controls keep their design names; the handlers of the command buttons are in
-// main_window_commands.cpp, around operations that know no window.
+// The main window. The handlers of the command buttons are in main_window_commands.cpp, around
+// operations that know no window.
 class MainWindow : public QWidget, private ItemListButtons {
   public:
     MainWindow();

@@ -110,16 +110,18 @@ class ButtonProgress : public Progress {
 // statistics end early: nothing paints in between.
 class StatisticsView : public StatisticsProgress {
   public:
-    explicit StatisticsView(MainWindow& form)
-        : form_(form), start_(form.progress_line.x1()), width_(form.progress_line.x2() - start_) {}
+    explicit StatisticsView(MainWindow& window)
+        : window_(window),
+          start_(window.progress_line.x1()),
+          width_(window.progress_line.x2() - start_) {}
     ~StatisticsView() { show_column(); }
 
-    void status(const std::string& text) override { form_.status_label->set_caption(text); }
+    void status(const std::string& text) override { window_.status_label->set_caption(text); }
     void fraction(double done) override {
-        form_.progress_line.set_x2(static_cast<float>(start_ + width_ * done));
+        window_.progress_line.set_x2(static_cast<float>(start_ + width_ * done));
         // The emptied line shows with the first entry's step.
         if (done > 0) {
-            form_.progress_line.refresh();
+            window_.progress_line.refresh();
         }
         starting_.moved(done);
     }
@@ -129,7 +131,7 @@ class StatisticsView : public StatisticsProgress {
     }
     void message(const std::string& text) override { show_message(text); }
     void column(int column, const std::string& counts) override {
-        column_ = form_.count_labels[static_cast<std::size_t>(column)];
+        column_ = window_.count_labels[static_cast<std::size_t>(column)];
         column_->hold_caption(counts);
     }
 
@@ -140,7 +142,7 @@ class StatisticsView : public StatisticsProgress {
         }
     }
 
-    MainWindow& form_;
+    MainWindow& window_;
     float start_;
     float width_;
     Label* column_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "loot/loot_categories.h"
+
 namespace lootmaker::main_window_layout {
 
 inline constexpr const char* title = "Vorlake Like LOOT maker ver 1.1.0";
@@ -11,13 +13,13 @@ inline constexpr int height = 620;
 inline constexpr std::array<const char*, 8> level_entries = {"01-10", "11-20", "21-30", "31-40",
                                                              "41-50", "51-60", "61-99", "65-99"};
 
-inline constexpr std::array<int, 12> option_widths = {89,  89, 153, 129, 89,  161,
-                                                      145, 89, 233, 153, 217, 289};
+inline constexpr std::array<int, loot_category_count> option_widths = {89,  89, 153, 129, 89,  161,
+                                                                       145, 89, 233, 153, 217, 289};
 
 struct Column {
     int left, width;
 };
-inline constexpr std::array<Column, 8> count_columns = {
+inline constexpr std::array<Column, level_entries.size()> count_columns = {
     {{200, 49}, {264, 57}, {336, 57}, {408, 57}, {480, 57}, {552, 57}, {624, 49}, {688, 49}}};
 
 inline constexpr const char* column_titles =

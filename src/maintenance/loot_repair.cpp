@@ -1,7 +1,6 @@
 #include "maintenance/loot_repair.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,26 +83,30 @@ void repair_npcs_without_loot(DbSession& session, Progress& progress) {
     // The repair drop lasts only together with the first NPC that it serves, in that NPC's unit
     // on the same connection: a repair that fails before any NPC is whole leaves no drop that
     // nothing links. With no NPC to serve, the drop is a unit of its own.
-    session.connect_db();
-    auto unit = std::make_unique<Transaction>(session.conn);
-    const std::int32_t drop_id = insert_repair_drop(session, drawn);
-
     const std::string npc_count = number_to_text(static_cast<std::int64_t>(npc_ids.size()));
-    for (std::size_t k = 1; k <= npc_ids.size(); ++k) {
+    const auto announce = [&](std::size_t k) {
         progress.status("WORKING: " + number_to_text(static_cast<std::int64_t>(k)) + "/" +
                         npc_count);
-        if (k > 1) {
-            // The committed unit lets go of its connection first, so that the pool hands the
-            // same one out again rather than keeping it idle.
-            unit.reset();
-            session.connect_db();
-            unit = std::make_unique<Transaction>(session.conn);
+    };
+    session.connect_db();
+    std::int32_t drop_id = 0;
+    {
+        Transaction unit(session.conn);
+        drop_id = insert_repair_drop(session, drawn);
+        if (!npc_ids.empty()) {
+            announce(1);
+            give_loot_table(session, npc_ids[0], drop_id);
         }
-        give_loot_table(session, npc_ids[k - 1], drop_id);
-        unit->commit();
+        unit.commit();
     }
-    if (npc_ids.empty()) {
-        unit->commit();
+    // Each unit lets go of its connection before the next connect, so that the pool hands the
+    // same one out again rather than keeping it idle.
+    for (std::size_t k = 2; k <= npc_ids.size(); ++k) {
+        announce(k);
+        session.connect_db();
+        Transaction unit(session.conn);
+        give_loot_table(session, npc_ids[k - 1], drop_id);
+        unit.commit();
     }
 }
 

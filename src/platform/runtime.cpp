@@ -20,15 +20,15 @@ std::function<void(int)>& end_handler() {
     return instance;
 }
 
-// True when the event loop has something to do: a posted event (input from the display server
-// arrives as one), a timer that is due, or a queued display event. Asked of the main thread's glib
-// context without polling any file, so nothing is woken and the display connection is left
-// alone. Another dispatcher is always taken to have work.
 int& wait_cursor_holders() {
     static int count = 0;
     return count;
 }
 
+// True when the event loop has something to do: a posted event (input from the display server
+// arrives as one), a timer that is due, or a queued display event. Asked of the main thread's glib
+// context without polling any file, so nothing is woken and the display connection is left
+// alone. Another dispatcher is always taken to have work.
 bool events_waiting() {
     static const bool glib = QCoreApplication::eventDispatcher() != nullptr &&
                              QCoreApplication::eventDispatcher()->inherits("QEventDispatcherGlib");

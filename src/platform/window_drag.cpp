@@ -61,9 +61,9 @@ void WindowDrag::mouse_move(int buttons, const QPoint& global) {
     }
 }
 
-void WindowDrag::press(int buttons, const QPoint& global) {
+void WindowDrag::press(int buttons, const QPoint& global, const QPoint& place) {
     pressed_ = buttons == left_button;
-    start_place_ = window_->pos();
+    start_place_ = place;
     start_mouse_ = global;
 }
 
@@ -76,10 +76,12 @@ void WindowDrag::release() {
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         // The mouse's points come from the events, which carry the screen position that the
-        // display server gave, not one mapped through the window's stored place.
+        // display server gave, not one mapped through the window's stored place; so does the
+        // window's own place, the press's screen point less its point in the window.
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            press(button_state(mouse->buttons()), mouse->globalPosition().toPoint());
+            const QPoint global = mouse->globalPosition().toPoint();
+            press(button_state(mouse->buttons()), global, global - mouse->position().toPoint());
         } else if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             mouse_move(button_state(mouse->buttons()), mouse->globalPosition().toPoint());

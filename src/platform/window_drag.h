@@ -17,9 +17,9 @@ class WindowDrag : public QObject {
 
     // A mouse move over the window's surface with the held buttons (1 left, 2 right, 4 middle).
     void mouse_move(int buttons, const QPoint& global);
-    // A press of the held buttons: where the drag is measured from, so that the first step of
-    // the mouse moves the window too.
-    void press(int buttons, const QPoint& global);
+    // A press of the held buttons, with the window's place on the screen at that moment: where
+    // the drag is measured from, so that the first step of the mouse moves the window too.
+    void press(int buttons, const QPoint& global, const QPoint& place);
     void release();
 
   protected:

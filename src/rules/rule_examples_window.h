@@ -25,7 +25,7 @@ class RuleExamplesWindow : public QWidget {
     WindowDrag* drag_;
 };
 
-// The window, reached by its name from any window.
+// The one window, reached from any window.
 FormSlot<RuleExamplesWindow>& rule_examples_window();
 
 }  // namespace lootmaker

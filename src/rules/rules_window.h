@@ -39,7 +39,7 @@ class RulesWindow : public QWidget {
     WindowDrag* drag_;
 };
 
-// The window, reached by its name from any window.
+// The one window, reached from any window.
 FormSlot<RulesWindow>& rules_window();
 
 }  // namespace lootmaker

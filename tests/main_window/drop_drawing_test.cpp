@@ -25,8 +25,8 @@ class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::reset_shared_state();
-        // Each drawing reseeds from the clock: a fixed clock makes the category_titles_label checks
-        // give the same figures on every run.
+        // Each drawing reseeds from the clock: a fixed clock makes the statistical checks give the
+        // same figures on every run.
         set_random_clock_for_tests([] { return std::int64_t{1234}; });
         reset_random();
     }
