@@ -341,6 +341,7 @@ struct Picture {
 Picture completed_box(XSession& screen) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(application_title),
                     QStringLiteral("Completed!"), QMessageBox::Ok);
+    fit_title(box);
     box.show();
     const Window window = screen.wait_for_window(application_title, 30);
     screen.focus(window);

@@ -21,23 +21,6 @@ std::function<void(const std::string&)>& handler() {
 // their gaps.
 constexpr int title_bar_extras = 120;
 
-// The box sizes itself to its text; a short text would leave a title bar too narrow for the
-// title, which the window manager then cuts. A spacer across the box's grid keeps it at least
-// as wide as the title in a bold title font and the title bar's icon and buttons.
-void fit_title(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr) {
-        return;
-    }
-    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    title_font.setBold(true);
-    const QMargins margins = grid->contentsMargins();
-    const int width = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) +
-                      title_bar_extras - margins.left() - margins.right();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-}
-
 // The box waits for the user, so it shows the ordinary cursor, also in the middle of a command
 // that shows the wait cursor.
 class OrdinaryCursor {
@@ -60,6 +43,23 @@ class OrdinaryCursor {
 };
 
 }  // namespace
+
+// The box sizes itself to its text; a short text would leave a title bar too narrow for the
+// title, which the window manager then cuts. A spacer across the box's grid keeps it at least
+// as wide as the title in a bold title font and the title bar's icon and buttons.
+void fit_title(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    const QMargins margins = grid->contentsMargins();
+    const int width = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) +
+                      title_bar_extras - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void show_message(const std::string& text) {
     const OrdinaryCursor cursor;
