@@ -9,6 +9,7 @@
 
 namespace lootmaker {
 
+// MainWindow::custom_list_button (on_custom_list) while no pasted list is in force.
 inline constexpr const char* no_custom_list_caption = "Custom Item List - NOTHING";
 
 // The main window's buttons that follow the item list: the one that opens this window names the

@@ -35,6 +35,7 @@ inline constexpr const char* delete_tooltip =
 inline constexpr const char* repair_tooltip =
     "Repairs all non-existant drops with basic low level stuff - Not Reversible!";
 
+// delete_button (MainWindow::on_delete) and repair_button (MainWindow::on_repair).
 inline constexpr const char* delete_caption = "Delete ALL Custom Loot Drops For SELECTED Levels";
 inline constexpr const char* repair_caption = "Repair NPC's Without Lootdrops";
 

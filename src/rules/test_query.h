@@ -4,6 +4,7 @@ namespace lootmaker {
 
 class CommandButton;
 
+// RulesWindow::test_button (on_test_query).
 inline constexpr const char* test_caption = "Test Query";
 
 // "Test Query": counts the items of the main window's selected category that pass the rule in
