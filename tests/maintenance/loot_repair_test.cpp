@@ -318,7 +318,7 @@ TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
 // A user who may write drops and their entries but no loot table: every press fails at the first
 // NPC's loot table, as a run-time error that leaves the button for another try, and no press
 // leaves a repair drop that nothing links.
-TEST_F(LootRepair, ARepairThatServesNoNpcLeavesNoDrop) {
+TEST_F(LootRepair, ARepairFailingAtItsFirstNpcLeavesNoDrop) {
     add_npc(5, 0);
     add_npc(6, 0);
     add_item(77, "cloth cap");
