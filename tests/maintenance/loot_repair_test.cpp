@@ -10,7 +10,6 @@
 #include "main_window/main_window_layout.h"
 #include "maintenance/loot_repair.h"
 #include "maintenance/repair_draw.h"
-#include "platform/app_error.h"
 #include "platform/random.h"
 #include "support/main_window_fixture.h"
 
@@ -65,9 +64,9 @@ class LootRepair : public testing::MainWindowTest {
     }
     // The items that the next draws pick from the candidates as the server lists them.
     std::vector<std::string> next_draws() {
-        std::vector<Value> candidates;
+        std::vector<std::int32_t> candidates;
         for (const std::string& id : db->column(candidate_query)) {
-            candidates.emplace_back(static_cast<std::int64_t>(std::stoll(id)));
+            candidates.push_back(std::stoi(id));
         }
         std::vector<std::string> drawn;
         for (const std::int32_t id : draw_repair_items(candidates)) {
@@ -378,7 +377,7 @@ TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
 TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
     struct Case {
         const char* name;
-        std::vector<std::int64_t> candidates;
+        std::vector<std::int32_t> candidates;
         std::size_t items;
     };
     const Case cases[] = {
@@ -389,12 +388,8 @@ TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
         {"one", {77}, 1},
     };
     for (const Case& c : cases) {
-        std::vector<Value> candidates;
-        for (const std::int64_t id : c.candidates) {
-            candidates.emplace_back(id);
-        }
         for (int run = 0; run < 200; ++run) {
-            const std::vector<std::int32_t> drawn = draw_repair_items(candidates);
+            const std::vector<std::int32_t> drawn = draw_repair_items(c.candidates);
             ASSERT_EQ(drawn.size(), c.items) << c.name;
             EXPECT_EQ(std::set<std::int32_t>(drawn.begin(), drawn.end()).size(), c.items) << c.name;
             for (const std::int32_t id : drawn) {
@@ -403,16 +398,6 @@ TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
                     << c.name;
             }
         }
-    }
-}
-
-TEST(RepairDraw, AnIdOutsideTheWholeRangeIsAnOverflow) {
-    const std::vector<Value> candidates = {Value(std::int64_t{3'000'000'000})};
-    try {
-        draw_repair_items(candidates);
-        ADD_FAILURE() << "no error";
-    } catch (const AppError& error) {
-        EXPECT_EQ(error.number(), error_numbers::overflow);
     }
 }
 
