@@ -151,6 +151,13 @@ class OtherWriter {
     std::vector<std::pair<std::string, Clock::duration>> took_;
 };
 
+// A drop's rows: 0 when it is gone whole, 4 when it is whole.
+long long rows_of(testing::TestDatabase& db, int id) {
+    return db.scalar("SELECT COUNT(*) FROM lootdrop WHERE id=" + std::to_string(id)) +
+           testing::count_of(db, "lootdrop_entries", id) +
+           testing::count_of(db, "loottable_entries", id);
+}
+
 // When the other session's drop comes.
 enum class When {
     committed_before_the_read,
@@ -181,13 +188,6 @@ class DeletionRace : public testing::MainWindowTest,
         testing::add_drop(*db, 11, "lvl_01-10_CUSTOM_armour", 40);
         testing::add_drop(*db, 12, "lvl_01-10_CUSTOM_weapon", 40);
         testing::add_drop(*db, 30, "lvl_21-30_CUSTOM_armour", 40);
-    }
-
-    // The drop's rows: 0 when it is gone whole, 4 when it is whole.
-    long long rows_of(int id) {
-        return db->scalar("SELECT COUNT(*) FROM lootdrop WHERE id=" + std::to_string(id)) +
-               testing::count_of(*db, "lootdrop_entries", id) +
-               testing::count_of(*db, "loottable_entries", id);
     }
 
     // Runs `write` from the program's observer, on the main thread, before the first statement
@@ -268,11 +268,11 @@ TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
 
     EXPECT_EQ(waited, c.waited);
-    EXPECT_EQ(rows_of(50), c.kept ? 4 : 0);
-    EXPECT_EQ(rows_of(60), 4) << "another range's drop is untouched";
-    EXPECT_EQ(rows_of(11), 0);
-    EXPECT_EQ(rows_of(12), 0);
-    EXPECT_EQ(rows_of(30), 4);
+    EXPECT_EQ(rows_of(*db, 50), c.kept ? 4 : 0);
+    EXPECT_EQ(rows_of(*db, 60), 4) << "another range's drop is untouched";
+    EXPECT_EQ(rows_of(*db, 11), 0);
+    EXPECT_EQ(rows_of(*db, 12), 0);
+    EXPECT_EQ(rows_of(*db, 30), 4);
     EXPECT_EQ(testing::dangling_rows(*db), 0);
 }
 
@@ -289,12 +289,14 @@ INSTANTIATE_TEST_SUITE_P(Writer, DeletionRace, ::testing::ValuesIn(race_cases),
 
 // What another writer sees while a large deletion runs: a generator-style unit of the same range
 // and one of another range start when the deletion has deleted the drops by name and works
-// through their entries. Both wait until the deletion commits, then stand whole. The waits are
-// printed, not asserted: they depend on the machine.
+// through their entries. The same range's writer waits until the deletion commits, then stands
+// whole. How long the waits take is printed, not asserted: it depends on the machine. The
+// deletion stays small enough to end well within the server's lock wait timeout on a loaded
+// machine, where the writers would fail instead of waiting.
 class DeletionUnderLoad : public testing::MainWindowTest {};
 
 TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
-    constexpr int drops = 10'000;
+    constexpr int drops = 2'000;
     const std::string n = std::to_string(drops);
     db->exec_all({
         "INSERT INTO lootdrop SELECT seq, 'lvl_01-10_CUSTOM_armour' FROM seq_1_to_" + n,
@@ -319,6 +321,9 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
 
     const auto main = std::this_thread::get_id();
     bool started = false;
+    bool same_range_waited = false;
+    // Statements of the deletion that went out after the same range's writer had written.
+    int sent_after_the_writer = 0;
     Clock::time_point writers_start;
     Clock::time_point last_statement;
     odbc::set_statement_observer([&](std::string_view statement) {
@@ -326,13 +331,19 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
             return;
         }
         last_statement = Clock::now();
-        if (started || !statement.starts_with("DELETE FROM lootdrop_entries")) {
+        if (started) {
+            sent_after_the_writer += same_range.written() ? 1 : 0;
+            return;
+        }
+        if (!statement.starts_with("DELETE FROM lootdrop_entries")) {
             return;
         }
         started = true;
         writers_start = Clock::now();
         same_range.start(generator_unit(30001, "lvl_01-10_CUSTOM_weapon"));
         other_range.start(generator_unit(30002, "lvl_11-20_CUSTOM_weapon"));
+        // The deletion goes on only once the writer waits for it (or has written past it).
+        same_range_waited = same_range.blocked_or_done(probe);
     });
     const auto click_start = Clock::now();
     click(form->delete_button);
@@ -345,6 +356,10 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(same_range.error(), "");
     EXPECT_EQ(other_range.error(), "");
+    EXPECT_TRUE(same_range_waited) << "the same range's writer never waited for the deletion";
+    EXPECT_EQ(sent_after_the_writer, 0) << "the same range's writer wrote before the commit";
+    EXPECT_EQ(rows_of(*db, 30001), 4);
+    EXPECT_EQ(rows_of(*db, 30002), 4);
     EXPECT_EQ(db->column("SELECT id FROM lootdrop ORDER BY id"),
               (std::vector<std::string>{"20001", "30001", "30002"}));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries"), 4);
