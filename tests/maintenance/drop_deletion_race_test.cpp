@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "database/connection_string.h"
 #include "database/db_error.h"
 #include "database/odbc.h"
 #include "maintenance/seed.h"
@@ -23,11 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string connection_string(const testing::TestDatabase& db) {
-    return make_connection_string(testing::TestDatabase::host(), db.name(),
-                                  testing::TestDatabase::user(), testing::TestDatabase::password());
-}
 
 // The statements of one generated drop as the generator writes them, in one unit.
 std::vector<std::string> drop_statements(int id, const std::string& name) {
@@ -216,9 +210,9 @@ class DeletionRace : public testing::MainWindowTest,
 
 TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
     const RaceCase& c = GetParam();
-    OtherWriter range_writer(connection_string(*db));
-    OtherWriter other_range_writer(connection_string(*db));
-    odbc::Connection probe(connection_string(*db));
+    OtherWriter range_writer(db->connection_string());
+    OtherWriter other_range_writer(db->connection_string());
+    odbc::Connection probe(db->connection_string());
     bool waited = false;
     const auto join_both = [&] {
         range_writer.join();
@@ -313,9 +307,9 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
         }
         return statements;
     };
-    OtherWriter same_range(connection_string(*db));
-    OtherWriter other_range(connection_string(*db));
-    odbc::Connection probe(connection_string(*db));
+    OtherWriter same_range(db->connection_string());
+    OtherWriter other_range(db->connection_string());
+    odbc::Connection probe(db->connection_string());
     const std::string lock_wait_timeout =
         probe.query("SELECT @@innodb_lock_wait_timeout").rows.at(0).at(0).as_text();
 

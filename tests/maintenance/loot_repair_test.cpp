@@ -12,27 +12,10 @@
 #include "maintenance/repair_draw.h"
 #include "platform/random.h"
 #include "support/main_window_fixture.h"
+#include "support/shell.h"
 
 namespace lootmaker {
 namespace {
-
-// Runs statements as root on the sandbox server that the tests run against; the exit status.
-int root_sql(const std::string& statements) {
-    const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
-    if (sandbox == nullptr) {
-        return -1;
-    }
-    const auto quoted = [](const std::string& text) {
-        std::string q = "'";
-        for (const char c : text) {
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    };
-    return std::system((quoted(std::string(LOOTMAKER_SOURCE_DIR) + "/scripts/sandbox-db.sh") +
-                        " sql " + quoted(sandbox) + " " + quoted(statements) + " >/dev/null")
-                           .c_str());
-}
 
 const char* const candidate_query =
     "SELECT id FROM items WHERE name LIKE 'cloth%' OR name LIKE 'rusty%'";
@@ -322,22 +305,17 @@ TEST_F(LootRepair, ARepairFailingAtItsFirstNpcLeavesNoDrop) {
     add_npc(6, 0);
     add_item(77, "cloth cap");
     add_item(78, "rusty nail");
-    const std::string user = db->name() + "_repair";
-    const std::string account = "'" + user + "'@'%'";
-    const std::string password = "repair-pass-1";
-    db->exec("CREATE USER " + account + " IDENTIFIED BY '" + password + "'");
-    struct DropUser {
-        testing::TestDatabase& db;
-        std::string account;
-        ~DropUser() { db.exec("DROP USER " + account); }
-    } drop_user{*db, account};
+    const testing::TestUser user(*db, "_repair", "repair-pass-1");
+    const std::string account = user.account();
     // The tests' own user may not grant: root of the sandbox server does.
-    ASSERT_EQ(root_sql("GRANT SELECT ON " + db->name() + ".* TO " + account + "; GRANT INSERT ON " +
-                       db->name() + ".lootdrop TO " + account + "; GRANT INSERT ON " + db->name() +
-                       ".lootdrop_entries TO " + account),
-              0);
-    session.user = user;
-    session.password = password;
+    const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
+    ASSERT_NE(sandbox, nullptr) << "run the tests through scripts/with-sandbox.sh";
+    ASSERT_NO_THROW(testing::root_sql(
+        sandbox, "GRANT SELECT ON " + db->name() + ".* TO " + account + "; GRANT INSERT ON " +
+                     db->name() + ".lootdrop TO " + account + "; GRANT INSERT ON " + db->name() +
+                     ".lootdrop_entries TO " + account));
+    session.user = user.name();
+    session.password = user.password();
 
     for (int press = 1; press <= 3; ++press) {
         log->messages.clear();
