@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "loot/drop_drawing.h"
-#include "platform/conversions.h"
 
 namespace lootmaker {
 
@@ -15,15 +14,6 @@ std::vector<std::int32_t> draw_repair_items(const std::vector<std::int32_t>& can
     // Four different ids are enough to know: a set of every candidate would cost more than the
     // candidates themselves.
     return draw_distinct_ids(positions, distinct_ids(positions, id_at, repair_items), id_at);
-}
-
-std::vector<std::int32_t> draw_repair_items(const std::vector<Value>& candidates) {
-    std::vector<std::int32_t> ids;
-    ids.reserve(candidates.size());
-    for (const Value& candidate : candidates) {
-        ids.push_back(round_to_int32(candidate.as_number()));
-    }
-    return draw_repair_items(ids);
 }
 
 }  // namespace lootmaker

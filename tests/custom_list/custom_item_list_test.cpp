@@ -12,6 +12,7 @@
 #include "platform/command_lock.h"
 #include "platform/wrap_guard.h"
 #include "support/main_window_fixture.h"
+#include "support/widgets.h"
 
 namespace lootmaker {
 namespace {
@@ -99,15 +100,7 @@ TEST_F(CustomItemList, TabOrderIsBoxThenGoNevermindClearList) {
     CustomItemListWindow* window = open();
     const std::vector<QWidget*> expected = {window->list_box, window->go_button,
                                             window->nevermind_button, window->clear_list_button};
-    std::vector<QWidget*> chain;
-    QWidget* w = window->list_box;
-    do {
-        if (w->focusPolicy() & Qt::TabFocus) {
-            chain.push_back(w);
-        }
-        w = w->nextInFocusChain();
-    } while (w != window->list_box && chain.size() < 10);
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(testing::tab_chain(window->list_box), expected);
 }
 
 TEST_F(CustomItemList, ControlsKeepTheirPlacesOnResize) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,27 @@ class CustomModeExecute : public testing::MainWindowTest {
         form->items_per_drop_box->setText(per_drop);
         log->messages.clear();
         click(form->execute_button);
+    }
+
+    // A run of a pasted list afresh: the drops of the runs before gone, the list taken over with
+    // "GO", the category selected if given, then executed; the run tells how many items it uses
+    // and completes. The statements that the execution sent.
+    std::vector<std::string> run_list(const std::string& text, const char* per_drop,
+                                      const char* count, std::optional<int> category = {}) {
+        db->exec("DELETE FROM lootdrop WHERE id > 900");
+        db->exec("DELETE FROM lootdrop_entries");
+        db->exec("DELETE FROM loottable_entries");
+        go(text);
+        if (category) {
+            select_category(*category);
+        }
+        testing::StatementLog statements;
+        execute(per_drop);
+        EXPECT_EQ(
+            log->messages,
+            (std::vector<std::string>{
+                std::string("Using Your Custom Item List - [") + count + " items]", "Completed!"}));
+        return statements.statements;
     }
 
     std::vector<std::string> drawn_ids() {
@@ -83,19 +105,9 @@ TEST_F(CustomModeExecute, DrawsOnlyThePastedIdsAndNamesTheSelectedCategory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db->exec("DELETE FROM lootdrop WHERE id > 900");
-        db->exec("DELETE FROM lootdrop_entries");
-        db->exec("DELETE FROM loottable_entries");
-        go(c.text);
-        select_category(c.category);
-        testing::StatementLog statements;
-        execute(c.per_drop);
-
-        EXPECT_EQ(log->messages,
-                  (std::vector<std::string>{
-                      std::string("Using Your Custom Item List - [") + c.count + " items]",
-                      "Completed!"}));
-        EXPECT_TRUE(statements.starting_with("SELECT id from items").empty());
+        for (const std::string& statement : run_list(c.text, c.per_drop, c.count, c.category)) {
+            EXPECT_NE(statement.rfind("SELECT id from items", 0), 0u) << statement;
+        }
         EXPECT_EQ(drawn_ids(), c.ids);
         EXPECT_EQ(new_drop_names(), std::vector<std::string>{c.drop_name});
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loottable_entries"), 4);
@@ -153,16 +165,7 @@ TEST_F(CustomModeExecute, ListsThatAWholeDrawAlmostNeverPassesGiveWholeDrops) {
                           {"MostlyOnes", mostly_ones, "3", "32767", {"1", "2", "3"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db->exec("DELETE FROM lootdrop WHERE id > 900");
-        db->exec("DELETE FROM lootdrop_entries");
-        db->exec("DELETE FROM loottable_entries");
-        go(c.text);
-        execute(c.per_drop);
-
-        EXPECT_EQ(log->messages,
-                  (std::vector<std::string>{
-                      std::string("Using Your Custom Item List - [") + c.count + " items]",
-                      "Completed!"}));
+        run_list(c.text, c.per_drop, c.count);
         // Four drops, each with all its items, all different, and linked to its loot table.
         const std::vector<std::string> whole = {c.per_drop, c.per_drop};
         EXPECT_EQ(db->rows("SELECT COUNT(*), COUNT(DISTINCT e.item_id) FROM lootdrop d "

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "database/db_ini.h"
@@ -169,20 +168,9 @@ TEST(MissingDriver, StandardErrorNamesIt) {
         }
         std::exit(4);
     };
-    // The test program's own start may write lines before it (Qt's notes).
-    const auto program_lines = [](const std::string& told) {
-        std::vector<std::string> lines;
-        std::istringstream in(told);
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("lootmaker", 0) == 0) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    };
     EXPECT_EXIT(connect_without_drivers(), ::testing::ExitedWithCode(0),
                 ::testing::AllOf(
-                    ::testing::ResultOf(program_lines,
+                    ::testing::ResultOf(testing::program_lines,
                                         ::testing::ElementsAre(::testing::AllOf(
                                             ::testing::StartsWith("lootmaker: "),
                                             ::testing::HasSubstr("Can't open lib 'MySQL ODBC 3.51 "

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "database/connection_string.h"
 #include "database/db_error.h"
 #include "database/db_session.h"
 #include "database/odbc.h"
@@ -139,11 +138,10 @@ TEST_F(Odbc, OpenQueryForwardTellsTheQuerysFailureFromTheReaders) {
 // A connection string beyond the 16 bits of the driver call's length goes in whole: a password
 // padded so that a 16-bit length would end the string right after the true password is refused.
 TEST_F(Odbc, ALongConnectionStringIsNotCutShort) {
-    const std::string name = db.name() + "_long";
-    const std::string secret = "plain-pass-1";
-    db.exec("CREATE USER '" + name + "'@'%' IDENTIFIED BY '" + secret + "'");
+    const testing::TestUser user(db, "_long", "plain-pass-1");
+    const std::string& secret = user.password();
     const auto string_for = [&](const std::string& password) {
-        return make_connection_string(TestDatabase::host(), "information_schema", name, password);
+        return user.connection_string("information_schema", password);
     };
     EXPECT_NO_THROW(odbc::Connection{string_for(secret)}) << "the account itself works";
 
@@ -158,7 +156,6 @@ TEST_F(Odbc, ALongConnectionStringIsNotCutShort) {
     } catch (const DbError& error) {
         EXPECT_EQ(error.number(), 1045) << error.description();
     }
-    db.exec("DROP USER '" + name + "'@'%'");
 }
 
 TEST_F(Odbc, WaitLimitsGoToTheDriverAfterTheSettings) {
@@ -258,11 +255,10 @@ TEST_F(Odbc, ABoundValueKeepsItsNul) {
 // so a password cut at the NUL cannot log in, and the error does not repeat it.
 TEST_F(Odbc, ConnectionSettingsWithANulAreNotUsed) {
     using namespace std::string_literals;
-    const std::string name = db.name() + "_nul";
-    const std::string secret = "nul-pass-1";
-    db.exec("CREATE USER '" + name + "'@'%' IDENTIFIED BY '" + secret + "'");
+    const testing::TestUser user(db, "_nul", "nul-pass-1");
+    const std::string& secret = user.password();
     const auto string_for = [&](const std::string& password) {
-        return make_connection_string(TestDatabase::host(), "information_schema", name, password);
+        return user.connection_string("information_schema", password);
     };
     EXPECT_NO_THROW(odbc::Connection{string_for(secret)}) << "the account itself works";
     try {
@@ -272,7 +268,6 @@ TEST_F(Odbc, ConnectionSettingsWithANulAreNotUsed) {
         EXPECT_EQ(error.number(), statement_with_nul);
         EXPECT_EQ(error.description().find(secret), std::string::npos) << error.description();
     }
-    db.exec("DROP USER '" + name + "'@'%'");
 }
 
 TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
@@ -298,8 +293,7 @@ TEST_F(Odbc, TransactionRollsBackUnlessCommitted) {
 // level, also after a unit that was rolled back.
 TEST_F(Odbc, SerializableHoldsForOneUnitOnly) {
     db.exec("INSERT INTO lootdrop VALUES (1,'a')");
-    odbc::Connection other(make_connection_string(TestDatabase::host(), db.name(),
-                                                  TestDatabase::user(), TestDatabase::password()));
+    odbc::Connection other(db.connection_string());
     // Whether a read in a unit at that level keeps another session from locking the row.
     const auto read_locks = [&](odbc::Isolation isolation) {
         Transaction unit(session.conn, isolation);

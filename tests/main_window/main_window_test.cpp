@@ -8,6 +8,7 @@
 #include "platform/app_error.h"
 #include "rules/rules_window.h"
 #include "support/main_window_fixture.h"
+#include "support/widgets.h"
 
 namespace lootmaker {
 namespace {
@@ -81,15 +82,7 @@ TEST_F(MainWindowTests, TabOrderFollowsTheDesign) {
              form->lootdrop_share_box, form->loottable_share_box}) {
         expected.push_back(w);
     }
-    std::vector<QWidget*> chain;
-    QWidget* w = form->level_list;
-    do {
-        if (w->focusPolicy() & Qt::TabFocus) {
-            chain.push_back(w);
-        }
-        w = w->nextInFocusChain();
-    } while (w != form->level_list && chain.size() < 100);
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(testing::tab_chain(form->level_list), expected);
 }
 
 TEST_F(MainWindowTests, LevelRangeFollowsTheSelection) {

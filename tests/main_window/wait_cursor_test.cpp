@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "rules/rules_window.h"
 #include "support/main_window_fixture.h"
+#include "support/widgets.h"
 
 namespace lootmaker {
 namespace {
@@ -24,10 +25,7 @@ using Shape = std::optional<Qt::CursorShape>;
 constexpr Shape wait = Qt::WaitCursor;
 constexpr Shape none = std::nullopt;
 
-Shape override_shape() {
-    const QCursor* cursor = QApplication::overrideCursor();
-    return cursor != nullptr ? Shape(cursor->shape()) : none;
-}
+using testing::override_shape;
 
 struct Sent {
     std::string statement;

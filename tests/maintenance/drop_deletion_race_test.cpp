@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "database/connection_string.h"
 #include "database/db_error.h"
 #include "database/odbc.h"
 #include "maintenance/seed.h"
@@ -23,11 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string connection_string(const testing::TestDatabase& db) {
-    return make_connection_string(testing::TestDatabase::host(), db.name(),
-                                  testing::TestDatabase::user(), testing::TestDatabase::password());
-}
 
 // The statements of one generated drop as the generator writes them, in one unit.
 std::vector<std::string> drop_statements(int id, const std::string& name) {
@@ -151,6 +145,13 @@ class OtherWriter {
     std::vector<std::pair<std::string, Clock::duration>> took_;
 };
 
+// A drop's rows: 0 when it is gone whole, 4 when it is whole.
+long long rows_of(testing::TestDatabase& db, int id) {
+    return db.scalar("SELECT COUNT(*) FROM lootdrop WHERE id=" + std::to_string(id)) +
+           testing::count_of(db, "lootdrop_entries", id) +
+           testing::count_of(db, "loottable_entries", id);
+}
+
 // When the other session's drop comes.
 enum class When {
     committed_before_the_read,
@@ -183,13 +184,6 @@ class DeletionRace : public testing::MainWindowTest,
         testing::add_drop(*db, 30, "lvl_21-30_CUSTOM_armour", 40);
     }
 
-    // The drop's rows: 0 when it is gone whole, 4 when it is whole.
-    long long rows_of(int id) {
-        return db->scalar("SELECT COUNT(*) FROM lootdrop WHERE id=" + std::to_string(id)) +
-               testing::count_of(*db, "lootdrop_entries", id) +
-               testing::count_of(*db, "loottable_entries", id);
-    }
-
     // Runs `write` from the program's observer, on the main thread, before the first statement
     // that starts with `prefix`; `finish` runs after the click, before the observer goes.
     void click_writing_before(const std::string& prefix, const std::function<void()>& write,
@@ -216,9 +210,9 @@ class DeletionRace : public testing::MainWindowTest,
 
 TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
     const RaceCase& c = GetParam();
-    OtherWriter range_writer(connection_string(*db));
-    OtherWriter other_range_writer(connection_string(*db));
-    odbc::Connection probe(connection_string(*db));
+    OtherWriter range_writer(db->connection_string());
+    OtherWriter other_range_writer(db->connection_string());
+    odbc::Connection probe(db->connection_string());
     bool waited = false;
     const auto join_both = [&] {
         range_writer.join();
@@ -268,11 +262,11 @@ TEST_P(DeletionRace, NoDroppedDropKeepsARowAndEveryOtherDropIsWhole) {
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
 
     EXPECT_EQ(waited, c.waited);
-    EXPECT_EQ(rows_of(50), c.kept ? 4 : 0);
-    EXPECT_EQ(rows_of(60), 4) << "another range's drop is untouched";
-    EXPECT_EQ(rows_of(11), 0);
-    EXPECT_EQ(rows_of(12), 0);
-    EXPECT_EQ(rows_of(30), 4);
+    EXPECT_EQ(rows_of(*db, 50), c.kept ? 4 : 0);
+    EXPECT_EQ(rows_of(*db, 60), 4) << "another range's drop is untouched";
+    EXPECT_EQ(rows_of(*db, 11), 0);
+    EXPECT_EQ(rows_of(*db, 12), 0);
+    EXPECT_EQ(rows_of(*db, 30), 4);
     EXPECT_EQ(testing::dangling_rows(*db), 0);
 }
 
@@ -289,12 +283,14 @@ INSTANTIATE_TEST_SUITE_P(Writer, DeletionRace, ::testing::ValuesIn(race_cases),
 
 // What another writer sees while a large deletion runs: a generator-style unit of the same range
 // and one of another range start when the deletion has deleted the drops by name and works
-// through their entries. Both wait until the deletion commits, then stand whole. The waits are
-// printed, not asserted: they depend on the machine.
+// through their entries. The same range's writer waits until the deletion commits, then stands
+// whole. How long the waits take is printed, not asserted: it depends on the machine. The
+// deletion stays small enough to end well within the server's lock wait timeout on a loaded
+// machine, where the writers would fail instead of waiting.
 class DeletionUnderLoad : public testing::MainWindowTest {};
 
 TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
-    constexpr int drops = 10'000;
+    constexpr int drops = 2'000;
     const std::string n = std::to_string(drops);
     db->exec_all({
         "INSERT INTO lootdrop SELECT seq, 'lvl_01-10_CUSTOM_armour' FROM seq_1_to_" + n,
@@ -311,14 +307,17 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
         }
         return statements;
     };
-    OtherWriter same_range(connection_string(*db));
-    OtherWriter other_range(connection_string(*db));
-    odbc::Connection probe(connection_string(*db));
+    OtherWriter same_range(db->connection_string());
+    OtherWriter other_range(db->connection_string());
+    odbc::Connection probe(db->connection_string());
     const std::string lock_wait_timeout =
         probe.query("SELECT @@innodb_lock_wait_timeout").rows.at(0).at(0).as_text();
 
     const auto main = std::this_thread::get_id();
     bool started = false;
+    bool same_range_waited = false;
+    // Statements of the deletion that went out after the same range's writer had written.
+    int sent_after_the_writer = 0;
     Clock::time_point writers_start;
     Clock::time_point last_statement;
     odbc::set_statement_observer([&](std::string_view statement) {
@@ -326,13 +325,19 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
             return;
         }
         last_statement = Clock::now();
-        if (started || !statement.starts_with("DELETE FROM lootdrop_entries")) {
+        if (started) {
+            sent_after_the_writer += same_range.written() ? 1 : 0;
+            return;
+        }
+        if (!statement.starts_with("DELETE FROM lootdrop_entries")) {
             return;
         }
         started = true;
         writers_start = Clock::now();
         same_range.start(generator_unit(30001, "lvl_01-10_CUSTOM_weapon"));
         other_range.start(generator_unit(30002, "lvl_11-20_CUSTOM_weapon"));
+        // The deletion goes on only once the writer waits for it (or has written past it).
+        same_range_waited = same_range.blocked_or_done(probe);
     });
     const auto click_start = Clock::now();
     click(form->delete_button);
@@ -345,6 +350,10 @@ TEST_F(DeletionUnderLoad, WritersWaitForTheWholeDeletionAndStayWhole) {
     EXPECT_TRUE(log->messages.empty()) << testing::joined(log->messages);
     EXPECT_EQ(same_range.error(), "");
     EXPECT_EQ(other_range.error(), "");
+    EXPECT_TRUE(same_range_waited) << "the same range's writer never waited for the deletion";
+    EXPECT_EQ(sent_after_the_writer, 0) << "the same range's writer wrote before the commit";
+    EXPECT_EQ(rows_of(*db, 30001), 4);
+    EXPECT_EQ(rows_of(*db, 30002), 4);
     EXPECT_EQ(db->column("SELECT id FROM lootdrop ORDER BY id"),
               (std::vector<std::string>{"20001", "30001", "30002"}));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM lootdrop_entries"), 4);

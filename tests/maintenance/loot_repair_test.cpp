@@ -10,30 +10,12 @@
 #include "main_window/main_window_layout.h"
 #include "maintenance/loot_repair.h"
 #include "maintenance/repair_draw.h"
-#include "platform/app_error.h"
 #include "platform/random.h"
 #include "support/main_window_fixture.h"
+#include "support/shell.h"
 
 namespace lootmaker {
 namespace {
-
-// Runs statements as root on the sandbox server that the tests run against; the exit status.
-int root_sql(const std::string& statements) {
-    const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
-    if (sandbox == nullptr) {
-        return -1;
-    }
-    const auto quoted = [](const std::string& text) {
-        std::string q = "'";
-        for (const char c : text) {
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    };
-    return std::system((quoted(std::string(LOOTMAKER_SOURCE_DIR) + "/scripts/sandbox-db.sh") +
-                        " sql " + quoted(sandbox) + " " + quoted(statements) + " >/dev/null")
-                           .c_str());
-}
 
 const char* const candidate_query =
     "SELECT id FROM items WHERE name LIKE 'cloth%' OR name LIKE 'rusty%'";
@@ -65,9 +47,9 @@ class LootRepair : public testing::MainWindowTest {
     }
     // The items that the next draws pick from the candidates as the server lists them.
     std::vector<std::string> next_draws() {
-        std::vector<Value> candidates;
+        std::vector<std::int32_t> candidates;
         for (const std::string& id : db->column(candidate_query)) {
-            candidates.emplace_back(static_cast<std::int64_t>(std::stoll(id)));
+            candidates.push_back(std::stoi(id));
         }
         std::vector<std::string> drawn;
         for (const std::int32_t id : draw_repair_items(candidates)) {
@@ -318,27 +300,22 @@ TEST_F(LootRepair, AFailedRepairDropLeavesNoRow) {
 // A user who may write drops and their entries but no loot table: every press fails at the first
 // NPC's loot table, as a run-time error that leaves the button for another try, and no press
 // leaves a repair drop that nothing links.
-TEST_F(LootRepair, ARepairThatServesNoNpcLeavesNoDrop) {
+TEST_F(LootRepair, ARepairFailingAtItsFirstNpcLeavesNoDrop) {
     add_npc(5, 0);
     add_npc(6, 0);
     add_item(77, "cloth cap");
     add_item(78, "rusty nail");
-    const std::string user = db->name() + "_repair";
-    const std::string account = "'" + user + "'@'%'";
-    const std::string password = "repair-pass-1";
-    db->exec("CREATE USER " + account + " IDENTIFIED BY '" + password + "'");
-    struct DropUser {
-        testing::TestDatabase& db;
-        std::string account;
-        ~DropUser() { db.exec("DROP USER " + account); }
-    } drop_user{*db, account};
+    const testing::TestUser user(*db, "_repair", "repair-pass-1");
+    const std::string account = user.account();
     // The tests' own user may not grant: root of the sandbox server does.
-    ASSERT_EQ(root_sql("GRANT SELECT ON " + db->name() + ".* TO " + account + "; GRANT INSERT ON " +
-                       db->name() + ".lootdrop TO " + account + "; GRANT INSERT ON " + db->name() +
-                       ".lootdrop_entries TO " + account),
-              0);
-    session.user = user;
-    session.password = password;
+    const char* sandbox = std::getenv("LOOTMAKER_SANDBOX");
+    ASSERT_NE(sandbox, nullptr) << "run the tests through scripts/with-sandbox.sh";
+    ASSERT_NO_THROW(testing::root_sql(
+        sandbox, "GRANT SELECT ON " + db->name() + ".* TO " + account + "; GRANT INSERT ON " +
+                     db->name() + ".lootdrop TO " + account + "; GRANT INSERT ON " + db->name() +
+                     ".lootdrop_entries TO " + account));
+    session.user = user.name();
+    session.password = user.password();
 
     for (int press = 1; press <= 3; ++press) {
         log->messages.clear();
@@ -378,7 +355,7 @@ TEST_F(LootRepair, LevelCategoryAndRuleChangeNothing) {
 TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
     struct Case {
         const char* name;
-        std::vector<std::int64_t> candidates;
+        std::vector<std::int32_t> candidates;
         std::size_t items;
     };
     const Case cases[] = {
@@ -389,12 +366,8 @@ TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
         {"one", {77}, 1},
     };
     for (const Case& c : cases) {
-        std::vector<Value> candidates;
-        for (const std::int64_t id : c.candidates) {
-            candidates.emplace_back(id);
-        }
         for (int run = 0; run < 200; ++run) {
-            const std::vector<std::int32_t> drawn = draw_repair_items(candidates);
+            const std::vector<std::int32_t> drawn = draw_repair_items(c.candidates);
             ASSERT_EQ(drawn.size(), c.items) << c.name;
             EXPECT_EQ(std::set<std::int32_t>(drawn.begin(), drawn.end()).size(), c.items) << c.name;
             for (const std::int32_t id : drawn) {
@@ -403,16 +376,6 @@ TEST(RepairDraw, DistinctItemsWhileTheCandidatesHoldThem) {
                     << c.name;
             }
         }
-    }
-}
-
-TEST(RepairDraw, AnIdOutsideTheWholeRangeIsAnOverflow) {
-    const std::vector<Value> candidates = {Value(std::int64_t{3'000'000'000})};
-    try {
-        draw_repair_items(candidates);
-        ADD_FAILURE() << "no error";
-    } catch (const AppError& error) {
-        EXPECT_EQ(error.number(), error_numbers::overflow);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/app_error.h"
 #include "platform/message_box.h"
+#include "support/widgets.h"
 
 namespace lootmaker {
 namespace {
@@ -59,10 +60,7 @@ TEST(DoEvents, RunsATimerOnceItIsDue) {
     EXPECT_TRUE(fired);
 }
 
-std::optional<Qt::CursorShape> override_shape() {
-    const QCursor* cursor = QApplication::overrideCursor();
-    return cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
-}
+using testing::override_shape;
 
 TEST(WaitCursor, NestedHoldersShareOneCursorThatGoesWithTheLast) {
     ASSERT_EQ(override_shape(), std::nullopt);

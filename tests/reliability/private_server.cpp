@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "database/odbc.h"
+#include "support/shell.h"
 
 extern char** environ;
 
@@ -94,47 +93,6 @@ pid_t spawn_detached(const std::string& script) {
 }
 
 }  // namespace
-
-std::string shell_quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-std::vector<std::string> program_lines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::istringstream in(captured);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("lootmaker: ", 0) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-std::string shell(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        throw std::runtime_error("cannot run: " + command);
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        out.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    if (status != 0) {
-        throw std::runtime_error("failed (" + std::to_string(status) + "): " + command);
-    }
-    return out;
-}
 
 std::uint64_t fault_seed() {
     if (const char* fixed = std::getenv("LOOTMAKER_FAULT_SEED")) {
@@ -218,8 +176,7 @@ bool PrivateServer::answering() const {
 }
 
 std::string PrivateServer::root_sql(const std::string& statement) const {
-    return shell(shell_quote(sandbox_script) + " sql " + shell_quote(directory_) + " " +
-                 shell_quote(statement));
+    return testing::root_sql(directory_, statement);
 }
 
 void PrivateServer::kill_now() {

@@ -79,14 +79,6 @@ class ServerKiller {
     std::thread thread_;
 };
 
-// Runs a shell command; its standard output, or throws when it fails.
-std::string shell(const std::string& command);
-std::string shell_quote(const std::string& text);
-
-// The lines of captured standard error that the program itself wrote ("lootmaker: ..."), apart
-// from what libraries and the test write there.
-std::vector<std::string> program_lines(const std::string& captured);
-
 // A seed for the random choices of one test: LOOTMAKER_FAULT_SEED if set, else a fresh one.
 std::uint64_t fault_seed();
 

@@ -16,6 +16,7 @@
 #include "main_window/main_window_layout.h"
 #include "platform/runtime.h"
 #include "private_server.h"
+#include "support/command_end.h"
 #include "support/main_window_fixture.h"
 
 namespace lootmaker {
@@ -93,37 +94,18 @@ class ServerKilled : public testing::MainWindowTest {
         killer_ = nullptr;
     }
 
-    // What must hold on either way out of a killed command. After a run-time error only the
-    // command ended: its controls are back at rest (`window_at_rest` checks them) and standard
-    // error holds nothing of the program's. After the connection message the program ended
-    // there: no statement went out after it, and standard error told the operator why, once.
-    void expect_the_end(const std::function<void()>& window_at_rest) {
-        const std::vector<std::string> told = testing::program_lines(told_);
-        if (program_ended()) {
-            EXPECT_EQ(log->messages, std::vector<std::string>{connection_failed_message});
-            EXPECT_EQ(log->program_ends, std::vector<int>{1});
-            EXPECT_EQ(statements_sent_, statements_at_end_) << "statements after the end";
-            ASSERT_EQ(told.size(), 1u) << told_;
-            EXPECT_NE(told[0].find("the database connection failed: SQLSTATE "), std::string::npos)
-                << told[0];
-        } else {
-            EXPECT_TRUE(told.empty()) << told_;
-            window_at_rest();
-        }
+    // Clicks the button with the server already gone, counting the statements.
+    void click_without_server(QAbstractButton* button) {
+        ServerKiller counter(*server_, std::numeric_limits<long>::max(), 0);
+        click_watched(button, counter);
+        EXPECT_FALSE(counter.finish());
     }
 
-    // One message: a run-time error that ended the command, or the connection message with the
-    // end of the program.
-    void expect_failure_reported() {
-        ASSERT_EQ(log->messages.size(), 1u) << testing::joined(log->messages);
-        const std::string& message = log->messages.front();
-        std::cerr << "reported: " << message.substr(0, message.find('\r')) << " / "
-                  << message.substr(message.rfind('\n') + 1) << "\n";
-        if (message == connection_failed_message) {
-            EXPECT_EQ(log->program_ends, std::vector<int>{1});
-        } else {
-            EXPECT_EQ(message.rfind("Run-time error '", 0), 0u) << message;
-            EXPECT_TRUE(log->program_ends.empty());
+    // What must hold on either way out of a killed command (`expect_command_end`); after a
+    // run-time error, the command's controls are back at rest as `window_at_rest` checks them.
+    void expect_the_end(const std::function<void()>& window_at_rest) {
+        if (!testing::expect_command_end(*log, told_, statements_sent_, statements_at_end_)) {
+            window_at_rest();
         }
     }
     bool program_ended() const { return !log->program_ends.empty(); }
@@ -160,11 +142,7 @@ class ServerKilled : public testing::MainWindowTest {
 // The server is gone before the program's first command: no connection was ever made.
 TEST_F(ServerKilled, BeforeTheFirstCommandTheProgramEndsWithTheConnectionMessage) {
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    {
-        ServerKiller counter(*server_, std::numeric_limits<long>::max(), 0);
-        click_watched(form->show_stats_button, counter);
-        EXPECT_FALSE(counter.finish());
-    }
+    click_without_server(form->show_stats_button);
     ASSERT_TRUE(program_ended());
     expect_the_end([] {});
     ASSERT_NO_FATAL_FAILURE(server_->restart());
@@ -179,8 +157,8 @@ TEST_F(ServerKilled, BetweenCommandsTheNextCommandFailsAndTheOneAfterTheReturnWo
     ASSERT_TRUE(log->messages.empty());
     EXPECT_EQ(form->count_labels[1]->caption().substr(0, 3), "1\r\n");
     ASSERT_NO_FATAL_FAILURE(server_->kill_now());
-    click(form->show_stats_button);
-    expect_failure_reported();
+    click_without_server(form->show_stats_button);
+    expect_the_end([&] { EXPECT_TRUE(form->show_stats_button->isEnabled()); });
     ASSERT_NO_FATAL_FAILURE(server_->restart());
     go_on();
     click(form->show_stats_button);
@@ -203,7 +181,6 @@ TEST_P(GenerationKilled, EveryDropIsWholeAndTheNextRunWorks) {
     // The item and NPC queries, then per drop its id, its row, its entries and its link.
     ASSERT_NO_FATAL_FAILURE(
         click_and_kill(form->execute_button, 2 + npc_count * (3 + per_drop), GetParam()));
-    expect_failure_reported();
     const std::string pattern = "lvl\\\\_01-10\\\\_CUSTOM\\\\_%";
     EXPECT_EQ(testing::broken_drops(*db, pattern, per_drop), 0);
     expect_nothing_dangling();
@@ -250,7 +227,6 @@ TEST_P(DeletionKilled, AllOrNoneOfTheRangeGoesAndTheNextDeletionWorks) {
 
     // The id query, the deletion of the drops, then per drop its entries and its links.
     ASSERT_NO_FATAL_FAILURE(click_and_kill(form->delete_button, 2 + 2 * npc_count, GetParam()));
-    expect_failure_reported();
     const long long left =
         count("SELECT COUNT(*) FROM lootdrop WHERE name='lvl_01-10_CUSTOM_armour'");
     EXPECT_TRUE(left == 0 || left == npc_count) << left << " of the range left";
@@ -306,7 +282,6 @@ TEST_P(RepairKilled, EveryRepairedNpcIsWholeAndTheRepairCanBeRunAgain) {
     // The two queries, the drop with its id and four entries, then per NPC its table's id,
     // the table, its link and the NPC's update.
     ASSERT_NO_FATAL_FAILURE(click_and_kill(form->repair_button, 3 + 5 + 4 * npc_count, GetParam()));
-    expect_failure_reported();
     expect_repair_whole();
     EXPECT_GT(count("SELECT COUNT(*) FROM npc_types WHERE loottable_id=0"), 0);
     EXPECT_EQ(count("SELECT loottable_id FROM npc_types WHERE id=9000"), 9000);

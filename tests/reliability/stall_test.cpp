@@ -25,6 +25,7 @@
 #include "platform/runtime.h"
 #include "private_server.h"
 #include "rules/rules_window.h"
+#include "support/command_end.h"
 #include "support/main_window_fixture.h"
 
 namespace lootmaker {
@@ -193,21 +194,8 @@ TEST_F(Stalls, AServerThatStopsAnsweringEndsTheGenerationWithinTheLimit) {
     EXPECT_LT(took, 30s);
 
     // Either the stop met a statement, which ends the command with a run-time error and its
-    // buttons back, or it met a connect, which ends the program there with the connection
-    // message, nothing sent after it, and the reason on standard error.
-    ASSERT_EQ(log->messages.size(), 1u) << testing::joined(log->messages);
-    const std::string& message = log->messages.front();
-    const std::vector<std::string> reasons = testing::program_lines(told);
-    if (message == connection_failed_message) {
-        EXPECT_EQ(log->program_ends, std::vector<int>{1});
-        EXPECT_EQ(statements_sent, statements_at_end) << "statements after the end";
-        ASSERT_EQ(reasons.size(), 1u) << told;
-        EXPECT_NE(reasons[0].find("the database connection failed: SQLSTATE "), std::string::npos)
-            << reasons[0];
-    } else {
-        EXPECT_EQ(message.rfind("Run-time error '", 0), 0u) << message;
-        EXPECT_TRUE(log->program_ends.empty());
-        EXPECT_TRUE(reasons.empty()) << told;
+    // buttons back, or it met a connect, which ends the program there.
+    if (!testing::expect_command_end(*log, told, statements_sent, statements_at_end)) {
         EXPECT_TRUE(form->execute_button->isEnabled());
         EXPECT_TRUE(form->show_stats_button->isEnabled());
     }

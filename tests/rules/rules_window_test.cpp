@@ -10,6 +10,7 @@
 #include "rules/rules_window.h"
 #include "rules_fixture.h"
 #include "support/captures.h"
+#include "support/widgets.h"
 
 namespace lootmaker {
 namespace {
@@ -17,18 +18,6 @@ namespace {
 using RuleWindow = testing::RulesTest;
 
 constexpr const char* default_clause = " AND reqlevel<=10 AND ac<=5";
-
-std::vector<QWidget*> tab_chain(QWidget* first) {
-    std::vector<QWidget*> chain;
-    QWidget* w = first;
-    do {
-        if (w->focusPolicy() & Qt::TabFocus) {
-            chain.push_back(w);
-        }
-        w = w->nextInFocusChain();
-    } while (w != first && chain.size() < 20);
-    return chain;
-}
 
 // The generator's item query for the selected category with the rule in force.
 std::string item_query_now(MainWindow* form) {
@@ -77,7 +66,7 @@ TEST_F(RuleWindow, LooksAsDesigned) {
     EXPECT_EQ(w->rule_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(w->rule_box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
-    EXPECT_EQ(tab_chain(w->rule_box),
+    EXPECT_EQ(testing::tab_chain(w->rule_box),
               (std::vector<QWidget*>{w->rule_box, w->ignore_button, w->test_button,
                                      w->examples_button, w->ok_button}));
     EXPECT_EQ(QApplication::focusWidget(), w->rule_box);

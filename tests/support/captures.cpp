@@ -1,5 +1,7 @@
 #include "support/captures.h"
 
+#include <sstream>
+
 #include "database/odbc.h"
 #include "platform/message_box.h"
 #include "platform/runtime.h"
@@ -22,6 +24,17 @@ std::vector<std::string> StatementLog::starting_with(const std::string& prefix) 
         }
     }
     return found;
+}
+
+std::vector<std::string> program_lines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::istringstream in(captured);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("lootmaker: ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 std::string joined(const std::vector<std::string>& texts) {

@@ -15,6 +15,10 @@ class StatementLog {
     std::vector<std::string> starting_with(const std::string& prefix) const;
 };
 
+// The lines of captured standard error that the program itself wrote ("lootmaker: ..."), apart
+// from what libraries, Qt and the test write there.
+std::vector<std::string> program_lines(const std::string& captured);
+
 // Texts in brackets, one after the other, for failure output.
 std::string joined(const std::vector<std::string>& texts);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "database/connection_string.h"
 #include "database/db_connection.h"
@@ -92,6 +93,28 @@ std::string TestDatabase::connection_string(bool with_database) const {
     }
     text += ";UID=" + odbc_value(user()) + ";PWD=" + odbc_value(password());
     return text;
+}
+
+TestUser::TestUser(TestDatabase& db, const std::string& suffix, std::string password)
+    : db_(db), name_(db.name() + suffix), password_(std::move(password)) {
+    db_.exec("CREATE USER " + account() + " IDENTIFIED BY '" + password_ + "'");
+}
+
+TestUser::~TestUser() {
+    try {
+        db_.exec("DROP USER " + account());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "dropping the test user failed: " << error.what();
+    }
+}
+
+std::string TestUser::account() const {
+    return "'" + name_ + "'@'%'";
+}
+
+std::string TestUser::connection_string(const std::string& database,
+                                        const std::string& password) const {
+    return make_connection_string(TestDatabase::host(), database, name_, password);
 }
 
 TestDatabase::TestDatabase() : name_(unique_name()) {

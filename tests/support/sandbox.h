@@ -34,12 +34,36 @@ class TestDatabase {
     static std::string host();
     static std::string user();
     static std::string password();
+    // A connection of the tests' own user to this database (or to none), apart from the
+    // program's session.
+    std::string connection_string(bool with_database = true) const;
 
   private:
-    std::string connection_string(bool with_database) const;
     std::string name_;
     std::filesystem::path directory_;
     std::filesystem::path previous_directory_;
+};
+
+// A user of the sandbox server for one test, named after the test database with a suffix, that
+// may do nothing until granted; dropped at scope end.
+class TestUser {
+  public:
+    TestUser(TestDatabase& db, const std::string& suffix, std::string password);
+    ~TestUser();
+    TestUser(const TestUser&) = delete;
+    TestUser& operator=(const TestUser&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& password() const { return password_; }
+    // 'name'@'%', as GRANT and DROP USER write it.
+    std::string account() const;
+    // How the program would connect as this user to `database` with `password`.
+    std::string connection_string(const std::string& database, const std::string& password) const;
+
+  private:
+    TestDatabase& db_;
+    std::string name_;
+    std::string password_;
 };
 
 // The server's general log, which every connection of the server writes into while it is on:

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "database/connection_string.h"
 #include "database/odbc.h"
 #include "main_window/main_window_layout.h"
 #include "support/sandbox.h"
@@ -146,8 +145,7 @@ TEST_P(ProgramClose, EndsTheRunAfterTheDropInHand) {
 
     // The run is held in the middle of a drop: its link waits for a table that another session
     // holds, while the drop's other rows are written. The close comes now.
-    odbc::Connection holder(make_connection_string(TestDatabase::host(), db.name(),
-                                                   TestDatabase::user(), TestDatabase::password()));
+    odbc::Connection holder(db.connection_string());
     holder.execute("LOCK TABLES loottable_entries WRITE");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
